@@ -1,6 +1,7 @@
 #include "link/PortDevice.h"
 
 #include "app/AppContext.h"
+#include "platform/FileWriter.h"
 
 namespace rer {
 
@@ -35,7 +36,10 @@ QString PortOpenFailureText(const AppContext& ctx, const PortOpenFailure& f) {
                          .arg(f.portsReported);
     }
     QString text = com + QStringLiteral(" (") + f.device + QStringLiteral(")");
-    if (!f.reason.isEmpty()) text += QStringLiteral(": ") + f.reason;
+    // The system's reason in the window's language where the program has
+    // words for it, as the reasons of the files are.
+    const QString reason = f.error != 0 ? SystemReason(f.error).text(ctx.opt.LanguageNo) : f.reason;
+    if (!reason.isEmpty()) text += QStringLiteral(": ") + reason;
     if (f.notWritable)
         text += ctx.pick(QStringLiteral("\r\nこのユーザーにはこのデバイスを使う権限がありません。ユーザーを \"dialout\" "
                                         "グループに加えてから、ログインし直してください。"),

@@ -5,6 +5,7 @@
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <algorithm>
+#include <cerrno>
 #include <tuple>
 #include <unistd.h>
 
@@ -71,8 +72,9 @@ QtSerialPort::QtSerialPort(QObject* parent) : SerialPort(parent), port_(new QSer
 
 QtSerialPort::~QtSerialPort() = default;
 
-bool QtSerialPort::fail(const QString& reason) {
+bool QtSerialPort::fail(const QString& reason, int error) {
     failure_.reason = reason;
+    failure_.error = error;
     failure_.notWritable = !failure_.device.isEmpty() && !SerialDeviceWritable(failure_.device);
     if (port_->isOpen()) port_->close();
     port_->clearError();
@@ -89,7 +91,17 @@ bool QtSerialPort::open(int portNo) {
     failure_.device = SerialDeviceName(portNo, ports);
     if (failure_.device.isEmpty()) return fail(QString());
     port_->setPortName(failure_.device);
-    if (!port_->open(QIODevice::ReadWrite)) return fail(port_->errorString());
+    errno = 0;
+    if (!port_->open(QIODevice::ReadWrite)) {
+        // The number behind the system's words, so that the program can say
+        // them in its own language.
+        const int error = errno;
+        switch (port_->error()) {
+        case QSerialPort::DeviceNotFoundError: return fail(port_->errorString(), ENOENT);
+        case QSerialPort::PermissionError: return fail(port_->errorString(), error != 0 ? error : EACCES);
+        default: return fail(port_->errorString(), error);
+        }
+    }
     const bool ok = port_->setBaudRate(QSerialPort::Baud9600) && port_->setParity(QSerialPort::NoParity) &&
                     port_->setDataBits(QSerialPort::Data8) && port_->setStopBits(QSerialPort::OneStop) &&
                     port_->setFlowControl(QSerialPort::NoFlowControl);

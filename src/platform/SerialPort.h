@@ -13,6 +13,7 @@ struct PortOpenFailure {
     int portNo = 0;
     QString device;          // the device tried; empty when the number has none
     QString reason;          // the system's words
+    int error = 0;           // the system's error number, when known (errno)
     bool notWritable = false; // the device exists but this user may not write it
     int portsReported = -1;  // serial ports the system reports; -1 when not asked
 };
@@ -96,7 +97,7 @@ public:
     PortOpenFailure openFailure() const override { return failure_; }
 
 private:
-    bool fail(const QString& reason);
+    bool fail(const QString& reason, int error = 0);
     QSerialPort* port_;
     PortOpenFailure failure_;
 };

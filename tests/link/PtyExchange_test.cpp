@@ -130,6 +130,24 @@ TEST(PortOpen, ADeviceTheUserMayNotWriteGetsTheDialoutHint) {
     EXPECT_TRUE(PortOpenFailureText(w.ctx, f).contains(QStringLiteral("\"dialout\" グループ")));
 }
 
+// A device that is not there: the system's reason in the window's language,
+// as the reasons of the files are.
+TEST(PortOpen, TheReasonIsInTheWindowsLanguage) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString device = dir.filePath(QStringLiteral("ttyGone"));
+    qputenv("RER6O250_COM5", device.toLocal8Bit());
+    for (int16_t language : {int16_t(2), int16_t(1)}) {
+        LinkWorld w(std::make_unique<QtSerialPort>(), language);
+        EXPECT_FALSE(w.port->open(5));
+        EXPECT_EQ(PortOpenFailureText(w.ctx, w.port->openFailure()),
+                  QStringLiteral("COM5 (%1): %2")
+                      .arg(device, language == 1 ? QStringLiteral("ファイルまたはフォルダがありません")
+                                                 : QStringLiteral("No such file or directory")));
+    }
+    qunsetenv("RER6O250_COM5");
+}
+
 // A port number beyond COM9 that reaches the port fails as the others do,
 // with the line that says there is no such port and how many the system
 // reports. (A hand-edited one in the settings is taken as COM1, the default.)
