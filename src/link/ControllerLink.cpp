@@ -44,6 +44,10 @@ qint64 nowMs() {
 
 bool IsErrorReport(const QString& line) { return line.startsWith(QLatin1String("0%%")); }
 
+// The stop of a moving axis: it goes out whatever else is owed on the line
+// or was given up in the job (see transact()).
+bool IsStopLine(const QString& line) { return line == QLatin1String("0SP"); }
+
 // Marks an exchange as under way for its lifetime.
 struct WaitingMark {
     explicit WaitingMark(bool& w) : w_(w) { w_ = true; }
@@ -68,6 +72,15 @@ QString RequestName(const QString& line) {
     for (const Named& n : kNamed)
         if (line.startsWith(QLatin1String(n.command))) return line.left(3 + n.width);
     return line.left(3);
+}
+
+bool EchoMatches(const QString& reply, const QString& request) {
+    const QString name = RequestName(request);
+    if (reply.left(3) != name.left(3)) return false;
+    QStringView body(reply);
+    if (body.endsWith(kCrLf)) body.chop(2);
+    const qsizetype n = std::min(body.size(), name.size());
+    return body.left(n) == QStringView(name).left(n);
 }
 
 ControllerLink::ControllerLink(AppContext& ctx, SerialPort& port, LinkDisplay& display, QObject* parent)
@@ -184,26 +197,71 @@ bool ControllerLink::takeOwed(const QString& line) {
     return true;
 }
 
-// A line while the line is cleaned up: the clean-up read's answer ends it,
-// also at the end of a line that began with characters left over (a stray
-// one, an answer cut short). Everything before it belongs to what was given
-// up; an error report that comes when no owed answer is awaited any more is
-// the clean-up read's own answer. Anything else is dropped.
-void ControllerLink::takeCleanUpLine(const QString& line) {
-    const bool probeAnswer =
-        line.size() >= probeLength_ && QStringView(line).right(probeLength_).startsWith(expectName_);
-    if (!probeAnswer && IsErrorReport(line) && !anyPending()) {
-        showUnasked(line);
-    } else if (!probeAnswer) {
-        takeOwed(line);
-        return;
-    }
+// Where the answer of the request waiting stands in a line: at its end, as
+// many characters as its answer has, beginning with the request's name; or
+// an error report of the controller, from its "0%%" on. What stands before
+// it is noise (a stray character, what was left of an answer cut short).
+// Empty when the line holds neither.
+QString ControllerLink::answerIn(const QString& line) const {
+    if (expectLength_ > 0 && line.size() >= expectLength_ &&
+        QStringView(line).right(expectLength_).startsWith(expectName_))
+        return line.right(expectLength_);
+    if (const qsizetype report = line.indexOf(QLatin1String("0%%")); report >= 0) return line.mid(report);
+    return {};
+}
+
+// The line begins with the name of a request sent on this link before.
+bool ControllerLink::namesEarlierRequest(const QString& line) const {
+    return sentNames_.contains(RequestName(line));
+}
+
+// The request waiting has its answer (or what stands for it).
+void ControllerLink::answerWith(const QString& line) {
+    LinkState& l = ctx_.link;
     answered_ = true;
+    l.RecvComplete = true;
+    l.RecvLine = line;
+    if (IsErrorReport(line)) l.CtErrorReply = line;
     wake();
 }
 
+// A line while the line is cleaned up. The clean-up read's answer ends it.
+// Everything before it belongs to what was given up; an error report that
+// comes while an owed answer is still awaited answers that one, and is the
+// clean-up read's own answer only should nothing else come in its time
+// (takeCleanUpReport()); one that comes when nothing owed is awaited any
+// more is the read's answer at once. Anything else is dropped.
+void ControllerLink::takeCleanUpLine(const QString& line) {
+    const QString answer = answerIn(line);
+    if (answer.isEmpty()) {
+        takeOwed(line);
+        cleanUpReport_.clear();
+        return;
+    }
+    if (!IsErrorReport(answer)) {
+        answered_ = true;
+        wake();
+        return;
+    }
+    if (anyPending()) {
+        takeOwed(answer);
+        cleanUpReport_ = answer;
+        return;
+    }
+    answerWith(answer);
+}
+
+// The one rule for taking a line while a request waits (the clean-up's read
+// included, see takeCleanUpLine()):
+// - its answer where it stands in the line (answerIn()) is the answer;
+// - a line that begins with the request's name but is not as long as its
+//   answer is its reply, and fails the length test;
+// - a line that names a request sent earlier (the late answer of one given
+//   up, a copy of an answer taken) is kept aside: the (wrong) answer only
+//   should nothing else come in time;
+// - any other line names no request (a garbled echo): it is the reply at
+//   once, and fails the echo test.
 void ControllerLink::takeLine(const QString& line) {
-    LinkState& l = ctx_.link;
     if (expecting_.isEmpty()) {
         // Nothing asked: the line is no one's answer, but it may tell that
         // what was given up has been carried out.
@@ -214,18 +272,16 @@ void ControllerLink::takeLine(const QString& line) {
         takeCleanUpLine(line);
         return;
     }
-    if (!IsErrorReport(line) && !line.startsWith(expectName_)) {
-        // A line that names another request (a copy of an earlier answer, a
-        // stray answer) is not taken; only should nothing else come in time
-        // is it the (wrong) answer.
+    if (const QString answer = answerIn(line); !answer.isEmpty()) {
+        answerWith(answer);
+        return;
+    }
+    if (!line.startsWith(expectName_) && namesEarlierRequest(line)) {
+        takeOwed(line);
         if (misnamed_.isEmpty()) misnamed_ = line;
         return;
     }
-    answered_ = true;
-    l.RecvComplete = true;
-    l.RecvLine = line;
-    if (IsErrorReport(line)) l.CtErrorReply = line;
-    wake();
+    answerWith(line);
 }
 
 void ControllerLink::takeWaitingInput() {
@@ -240,9 +296,18 @@ void ControllerLink::timerTimeout_Timer() {
     // first; a complete reply is the answer, whenever the timer fell due.
     takeWaitingInput();
     if (!expecting_.isEmpty() && answered_) return;
-    if (takeMisnamed()) return;
+    if (takeMisnamed() || takeCleanUpReport()) return;
     ctx_.link.TusinTimeoutFlag = true;
     wake();
+}
+
+// The clean-up read's time is up, and the last line that came was an error
+// report: the controller answered the read so (it is in alarm).
+bool ControllerLink::takeCleanUpReport() {
+    if (expecting_.isEmpty() || !cleaning_ || cleanUpReport_.isEmpty()) return false;
+    answerWith(cleanUpReport_);
+    cleanUpReport_.clear();
+    return true;
 }
 
 // The time is up and no answer came, but a line that named another request
@@ -339,6 +404,13 @@ void ControllerLink::Stop() {
     wake();
 }
 
+void ControllerLink::SendStopNow() {
+    const QString line = QStringLiteral("0SP");
+    if (!port_.isOpen() && !port_.open(ctx_.opt.PortNo)) return;
+    if (sendLine(line, Kind::Reply)) giveUp(line, Kind::Reply, 1000, false, nowMs());
+    RefreshPortLamp();
+}
+
 bool ControllerLink::StopWait(const void* owner) {
     if (!waiting_ || (owner != nullptr && owner != holder_)) return false;
     Stop();
@@ -363,6 +435,7 @@ QStringList ControllerLink::owedRequests() const {
 bool ControllerLink::sendLine(const QString& line, Kind k) {
     LinkState& l = ctx_.link;
     l.RecvComplete = false;
+    sentNames_.insert(RequestName(line));
     if (port_.write((line + kCrLf).toLatin1())) return true;
     // The line could not go out: the port has failed.
     port_.close();
@@ -412,19 +485,21 @@ void ControllerLink::giveUp(const QString& line, Kind k, int32_t timeoutMs, bool
     clean_ = false;
 }
 
-// Waits for the answer of the line just written. probeLength > 0: the line
-// is the clean-up's read, whose answer has that length.
-ControllerLink::Waited ControllerLink::waitFor(const QString& line, Kind k, int32_t timeoutMs, int probeLength) {
+// Waits for the answer, of replyLength characters, of the line just written;
+// cleaning: the line is the clean-up's read.
+ControllerLink::Waited ControllerLink::waitFor(const QString& line, Kind k, int32_t timeoutMs, int replyLength,
+                                               bool cleaning) {
     LinkState& l = ctx_.link;
     expecting_ = line;
     expectName_ = RequestName(line);
+    expectLength_ = replyLength;
     misnamed_.clear();
+    cleanUpReport_.clear();
     waitKind_ = k;
     waitTimeoutMs_ = timeoutMs;
     clockRunning_ = false;
     answered_ = false;
-    cleaning_ = probeLength > 0;
-    probeLength_ = probeLength;
+    cleaning_ = cleaning;
     if (cleaning_ && anyPending()) {
         display_.setOwedWait(true);
         armOwedTimer();
@@ -437,14 +512,18 @@ ControllerLink::Waited ControllerLink::waitFor(const QString& line, Kind k, int3
     timerTimeout_->stop();
     if (k == Kind::Move) l.MoveEnd = true;
     const bool answered = answered_, stopped = l.TusinStop;
+    const bool report = cleaning_ && answered && IsErrorReport(l.RecvLine) && l.RecvComplete;
     if (!answered) giveUp(line, k, timeoutMs, stopped, clockStartMs_);
     clockRunning_ = false;
     cleaning_ = false;
     answered_ = false;
     expecting_.clear();
     expectName_.clear();
+    expectLength_ = 0;
     misnamed_.clear();
+    cleanUpReport_.clear();
     if (stopped) return Waited::Stopped;
+    if (report) return Waited::Report;
     return answered ? Waited::Reply : Waited::Timeout;
 }
 
@@ -470,8 +549,8 @@ ControllerLink::Waited ControllerLink::cleanUp(int32_t jobTimeoutMs) {
     if (!sendLine(line, Kind::Reply)) return Waited::Timeout;
     const int32_t timeout = int32_t(jobTimeoutMs > 0 ? std::min<qint64>(jobTimeoutMs, kAfterTimeoutMaxMs)
                                                      : kAfterTimeoutMaxMs);
-    const Waited w = waitFor(line, Kind::Reply, timeout, probe->replyLength);
-    if (w != Waited::Reply) return w;
+    const Waited w = waitFor(line, Kind::Reply, timeout, probe->replyLength, true);
+    if (w != Waited::Reply && w != Waited::Report) return w;
     // The line is clean: nothing before this answer is awaited any more, and
     // nothing after it is an answer.
     owed_.clear();
@@ -486,7 +565,7 @@ ControllerLink::Waited ControllerLink::cleanUp(int32_t jobTimeoutMs) {
 // not by when the wait looked: a box opened meanwhile holds the wait until
 // it closes, and a reply that came in that time is the answer. A wait given
 // up leaves its answer owed.
-ControllerLink::Waited ControllerLink::exchange(const QString& line, Kind k, int32_t timeoutMs) {
+ControllerLink::Waited ControllerLink::exchange(const QString& line, Kind k, int32_t timeoutMs, int replyLength) {
     LinkState& l = ctx_.link;
     l.TusinTimeoutFlag = false;
     if (k == Kind::Move) l.MoveTimeoutFlag = false;
@@ -495,15 +574,21 @@ ControllerLink::Waited ControllerLink::exchange(const QString& line, Kind k, int
     // line unclean.
     if (port_.isOpen()) takeWaitingInput();
     if (!l.RecvBuf.isEmpty()) clean_ = false;
-    if (!clean_) {
+    // A stop goes out at once: the axis must not move on while the line is
+    // cleaned up. Its answer is known by its name; what comes before it of
+    // what was given up is kept aside, and the next request cleans up.
+    if (!clean_ && !IsStopLine(line)) {
         const Waited w = cleanUp(timeoutMs);
+        // The controller answered the clean-up's read with an error report:
+        // that is the job's answer, and its request does not go out.
+        if (w == Waited::Report) return Waited::Reply;
         if (w != Waited::Reply) {
             if (w == Waited::Timeout && k == Kind::Move) l.MoveTimeoutFlag = true;
             return w;
         }
     }
     if (!sendLine(line, k)) return Waited::Timeout;
-    return waitFor(line, k, timeoutMs, 0);
+    return waitFor(line, k, timeoutMs, replyLength, false);
 }
 
 // ---- Ownership
@@ -573,7 +658,7 @@ void ControllerLink::errorReply(bool exclamation) {
 ControllerLink::Check ControllerLink::linkCheck() {
     LinkState& l = ctx_.link;
     // The check always waits on the reply time-out, also within a move.
-    const Waited w = exchange(QStringLiteral("0CM0"), Kind::Reply, l.TusinTimeout);
+    const Waited w = exchange(QStringLiteral("0CM0"), Kind::Reply, l.TusinTimeout, 6);
     if (w == Waited::Stopped) {
         l.TusinStop = false;
         return Check::Stopped;
@@ -595,14 +680,15 @@ int ControllerLink::transact(const QString& command, int replyLength, const QStr
     // the controller (or while this one waits) changes nothing.
     ControllerJob job(this, nullptr);
     if (!job) return kLinkBusy;
-    // The job was asked to give up: it sends nothing more.
-    if (jobStopped_) {
+    const QString line = command + data;
+    // The job was asked to give up: it sends nothing more, but the stop of
+    // an axis it set moving.
+    if (jobStopped_ && !IsStopLine(line)) {
         l.TusinError = false;
         l.TusinStop = false;
         return 1;
     }
     WaitingMark mark(waiting_);
-    const QString line = command + data;
     // A field that did not fit ("X" of HexText) never goes out.
     if (line.size() < 3 || line.mid(3).contains(QLatin1Char('X'))) {
         l.TusinError = true;
@@ -617,7 +703,7 @@ int ControllerLink::transact(const QString& command, int replyLength, const QStr
 
     l.TusinError = false;
     const bool move = k == Kind::Move;
-    const Waited w = exchange(line, k, l.TusinTimeout);
+    const Waited w = exchange(line, k, l.TusinTimeout, replyLength);
 
     if (w == Waited::Stopped) {
         l.TusinStop = false;
@@ -639,8 +725,7 @@ int ControllerLink::transact(const QString& command, int replyLength, const QStr
         if (!move) l.TusinError = true;
         return 1;
     }
-    // The echo: the command and what the request names.
-    const bool badEcho = !l.RecvLine.startsWith(RequestName(line));
+    const bool badEcho = !EchoMatches(l.RecvLine, line);
     if (badEcho || l.RecvLine.size() != replyLength) {
         switch (linkCheck()) {
         case Check::Stopped: return 1;
@@ -661,7 +746,7 @@ int ControllerLink::transact(const QString& command, int replyLength, const QStr
     return 0;
 }
 
-ControllerLink::RawOutcome ControllerLink::RawExchange(const QString& line, int timeoutMs) {
+ControllerLink::RawOutcome ControllerLink::RawExchange(const QString& line, int replyLength, int timeoutMs) {
     LinkState& l = ctx_.link;
     ControllerJob job(this, nullptr);
     if (!job) return RawOutcome::Refused;
@@ -670,7 +755,7 @@ ControllerLink::RawOutcome ControllerLink::RawExchange(const QString& line, int 
         return RawOutcome::Stopped;
     }
     WaitingMark mark(waiting_);
-    const Waited w = exchange(line, Kind::Reply, timeoutMs);
+    const Waited w = exchange(line, Kind::Reply, timeoutMs, replyLength);
     if (w == Waited::Stopped) {
         l.TusinStop = false;
         return RawOutcome::Stopped;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -23,6 +24,11 @@ struct LinkState;
 // and its block, position, group or macro number or its mode ("0RD4",
 // "0MP002", "0CM1", "0RG05"); the command alone where it names nothing more.
 QString RequestName(const QString& line);
+// The echo test of a reply: it repeats the request's three leading
+// characters and, as far as the reply reaches before its CR LF, what the
+// request names ("0RD0..." is no answer of "0RD4"; "0CM" cut short of "0CM1"
+// passes, and fails the length test).
+bool EchoMatches(const QString& reply, const QString& request);
 
 // The result of a transaction or transfer that was refused because another
 // job holds the controller: nothing was sent, nothing changed. Not a failure.
@@ -44,10 +50,17 @@ inline constexpr int kLinkBusy = 2;
 // nothing and names none of the requests given up, drops every line before
 // that read's answer (an error report among them is shown once), empties
 // the receive buffer with the answer, and only then sends its own request,
-// whose time runs from then. A line is taken as the answer of the request
-// waiting only when it repeats what that request names (see RequestName);
-// any other line is kept aside, and is its (wrong) answer only should
-// nothing else come in time.
+// whose time runs from then. A stop of the axes ("0SP") goes out at once
+// instead: its answer is known by its name.
+//
+// One rule takes a line for the request waiting, the clean-up's read
+// included: its answer stands at the end of the line, as many characters
+// as the answer has, beginning with what the request names (see
+// RequestName); characters before it are noise and dropped. A line that
+// names a request sent earlier (a late answer, a copy) is kept aside, and is
+// the (wrong) answer only should nothing else come in time. Any other line
+// (a garbled echo, a reply cut short or too long) is the reply at once, and
+// the echo and length tests tell what is wrong with it.
 //
 // The link is also the one owner of the controller for every window: a job
 // (a transfer, a motion run, a jog, a reset, an I/O read...) holds it from
@@ -87,15 +100,23 @@ public:
     int SendCmdWaitReply(const QString& command, int replyLength, const QString& data);
     int SendMoveCmdWaitReply(const QString& command, int replyLength, const QString& data);
 
-    // A line written straight to the port whose answer is collected until a
-    // line end or the time-out (reset and external-start mode).
+    // A line written straight to the port whose answer (of replyLength
+    // characters when it is good) is collected until a line end or the
+    // time-out (reset and external-start mode).
     enum class RawOutcome { Line, Timeout, Stopped, Refused };
-    RawOutcome RawExchange(const QString& line, int timeoutMs);
+    RawOutcome RawExchange(const QString& line, int replyLength, int timeoutMs);
 
     // Asks the job that holds the controller to give up: its waiting
     // exchange ends as a stop, and every further exchange of the same job
-    // ends so at once, sending nothing (the motion window's stops).
+    // ends so at once, sending nothing (the motion window's stops) but a
+    // stop of the axes ("0SP"), which always goes out.
     void Stop();
+    // The job that holds the controller was asked to give up.
+    bool jobStopped() const { return jobStopped_; }
+    // Writes the stop of the axes ("0SP") at once, without waiting for its
+    // answer, which stays owed: for a window that goes at the end of the
+    // program, when no wait can run any more.
+    void SendStopNow();
     // The same for the stops and closes of the windows, only while an
     // exchange waits, and, with an owner, only for that owner's job. True
     // when a wait was ended.
@@ -150,7 +171,8 @@ private:
     enum class Kind { Reply, Move };
     // How a wait for a reply ended, decided by what happened: a reply that
     // is complete wins over a time-out that fell due meanwhile.
-    enum class Waited { Reply, Timeout, Stopped };
+    // Report: the clean-up's read was answered with an error report.
+    enum class Waited { Reply, Timeout, Stopped, Report };
     // A request given up whose answer may still come: the controller answers
     // in order, so it comes before the answer of anything asked later.
     struct Owed {
@@ -164,8 +186,12 @@ private:
 
     void Timer1_Timer();          // receive poller: on ready-read
     void takeLine(const QString& line);
+    QString answerIn(const QString& line) const;
+    bool namesEarlierRequest(const QString& line) const;
+    void answerWith(const QString& line);
     bool takeOwed(const QString& line);
     void takeCleanUpLine(const QString& line);
+    bool takeCleanUpReport();
     void showUnasked(const QString& report);
     void takeWaitingInput();
     void timerTimeout_Timer();
@@ -180,10 +206,10 @@ private:
     void wake();
     bool sendLine(const QString& line, Kind k);
     void wait(Kind k);
-    Waited waitFor(const QString& line, Kind k, int32_t timeoutMs, int probeLength);
+    Waited waitFor(const QString& line, Kind k, int32_t timeoutMs, int replyLength, bool cleaning);
     Waited cleanUp(int32_t jobTimeoutMs);
     void giveUp(const QString& line, Kind k, int32_t timeoutMs, bool stopped, qint64 clockStart);
-    Waited exchange(const QString& line, Kind k, int32_t timeoutMs);
+    Waited exchange(const QString& line, Kind k, int32_t timeoutMs, int replyLength);
     qint64 moveAllowanceMs() const;
     int transact(const QString& command, int replyLength, const QString& data, Kind k);
     enum class Check { ErrorReply, Bad, Stopped };
@@ -207,18 +233,22 @@ private:
     std::deque<Owed> owed_;
     // The request being waited for: its line, its name, its kind and
     // time-out, whether and since when its time runs, whether its answer
-    // came. While the line is cleaned up, the request is the clean-up's
-    // read, whose answer is recognised at the end of a line by its length.
+    // came and how long it is. While the line is cleaned up, the request is
+    // the clean-up's read.
     QString expecting_;
     QString expectName_;
+    int expectLength_ = 0;
     Kind waitKind_ = Kind::Reply;
     int32_t waitTimeoutMs_ = 0;
     bool clockRunning_ = false;
     qint64 clockStartMs_ = 0;
     bool answered_ = false;
     bool cleaning_ = false;
-    int probeLength_ = 0;
-    QString misnamed_;   // a line that named another request
+    QString misnamed_;      // a line that named another request
+    QString cleanUpReport_; // the clean-up's last line, when an error report
+    // The names of the requests sent (see RequestName): a line that begins
+    // with one of them, not the waiting request's, is no answer of it.
+    QSet<QString> sentNames_;
     // The job that holds the controller was asked to give up.
     bool jobStopped_ = false;
     int depth_ = 0;

@@ -63,7 +63,7 @@ int CtResetProc(ControllerLink& link) {
     ControllerJob job(&link, nullptr);
     if (!job) return kLinkBusy;
     if (link.PortCheckOpen() != 0) return 1;
-    const auto outcome = link.RawExchange(QStringLiteral("0AR"), 1000);
+    const auto outcome = link.RawExchange(QStringLiteral("0AR"), 5, 1000);
     if (outcome == ControllerLink::RawOutcome::Timeout) rawTimeout(link);
     if (outcome != ControllerLink::RawOutcome::Line) return rawResult(outcome);
     if (l.RecvLine.startsWith(QLatin1String("0%%"))) {
@@ -92,7 +92,7 @@ int GaibuModeChange(ControllerLink& link) {
         r != 0)
         return r;
     l.TusinError = false;
-    const auto outcome = link.RawExchange(QStringLiteral("0CM0"), 5000);
+    const auto outcome = link.RawExchange(QStringLiteral("0CM0"), 6, 5000);
     if (outcome == ControllerLink::RawOutcome::Timeout) rawTimeout(link);
     if (outcome != ControllerLink::RawOutcome::Line) return rawResult(outcome);
     if (l.RecvLine.startsWith(QLatin1String("0CM0"))) {

@@ -47,9 +47,9 @@ TEST_F(CommandsTest, ResetErrorReply) {
 TEST_F(CommandsTest, ResetOtherReplyStillEntersCommunicationMode) {
     w.sim().addCommand("0AR", [](sim::CtSim&, const QByteArray&) { return QByteArray("0XY"); });
     CtResetProc(*w.link);
-    // The line names no reset: taken once the time is up, the reset's own
-    // answer may still come, and the line is made clean first.
-    EXPECT_EQ(w.sim().received, (std::vector<QByteArray>{"0AR", "0RH", "0CM1"}));
+    // The line names no request: it is the reset's reply at once, and the
+    // mode line follows with nothing before it.
+    EXPECT_EQ(w.sim().received, (std::vector<QByteArray>{"0AR", "0CM1"}));
     EXPECT_TRUE(w.msg.shown.empty());
 }
 

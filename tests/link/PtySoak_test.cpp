@@ -1,9 +1,10 @@
 // A soak of the line over a pseudo-terminal with the real serial port: jobs
 // one after another, each started at once after the one before, whatever
 // became of it. The controller carries out one request at a time; now and
-// then an answer comes late, never, cut short (no CR LF), doubled, or with a
-// stray character after it, a job is stopped while it waits, or the read
-// that makes the line clean is itself lost. Every answer the controller
+// then an answer comes late, never, cut short (no CR LF), doubled, with a
+// stray character after it or noise before it, or with a garbled echo, a job
+// is stopped while it waits, or the read that makes the line clean is
+// itself lost. Every answer the controller
 // gives carries a number of its own, so a stale or copied answer taken by
 // the wrong request shows. No job whose answer came in time may fail, and
 // no job may take an answer that was not its own.
@@ -12,6 +13,8 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <map>
@@ -25,6 +28,11 @@ using rer::sim::SimFault;
 namespace {
 
 constexpr int kTimeoutMs = 150;
+
+qint64 SteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 QByteArray Hex(quint32 v, int width) { return QByteArray::number(v, 16).toUpper().rightJustified(width, '0').right(width); }
 
@@ -46,18 +54,25 @@ void NumberedAnswers(CtSim& s, std::shared_ptr<std::map<size_t, QByteArray>> ans
     s.addCommand("0MP", numbered(19));
 }
 
-enum class Fault { None, InTime, Late, Never, Cut, Doubled, DoubledInTime, Stray, StrayInTime, Stop, CleanUpLost };
+enum class Fault {
+    None, InTime, Late, Never, Cut, Doubled, DoubledInTime, Stray, StrayInTime, Stop, CleanUpLost, Noise, Garbled
+};
 const char* const kFaultNames[] = {"none",   "in time",          "late",   "never",
                                    "cut",    "doubled (late)",   "doubled", "stray (late)",
-                                   "stray",  "stopped",          "clean-up read lost"};
+                                   "stray",  "stopped",          "clean-up read lost", "noise before",
+                                   "garbled echo"};
 
 // The answer of a job with the fault comes in time.
 bool AnswerComes(Fault f) {
-    return f == Fault::None || f == Fault::InTime || f == Fault::DoubledInTime || f == Fault::StrayInTime;
+    return f == Fault::None || f == Fault::InTime || f == Fault::DoubledInTime || f == Fault::StrayInTime ||
+           f == Fault::Noise;
 }
 
 struct Counts {
     int jobs = 0, succeeded = 0, failed = 0, falseFailures = 0, wrongValues = 0;
+    // Jobs that failed because the simulator itself answered after their
+    // time-out (a loaded machine gave its thread no time): not the program's.
+    int simulatorLate = 0;
     std::map<Fault, int> faults;
 };
 
@@ -102,7 +117,7 @@ Counts Soak(int jobs, unsigned seed) {
             }
         } while (copyMayCome(line));
         Fault f = Fault::None;
-        if (pick(100) < 18) f = Fault(1 + pick(10));
+        if (pick(100) < 20) f = Fault(1 + pick(12));
         if (f == Fault::CleanUpLost && w.link->lineClean()) f = Fault::Never;
         if (move && f != Fault::None && f != Fault::InTime) f = Fault::Stop;
         ++c.faults[f];
@@ -126,6 +141,8 @@ Counts Soak(int jobs, unsigned seed) {
                 s.faults.push_back(SimFault(SimFault::Delay, move ? 250 + pick(300) : 60 + pick(kTimeoutMs / 2), "00B", own));
                 break;
             case Fault::CleanUpLost: s.faults.push_back(SimFault(SimFault::Drop, 0, "00B", "0R")); break;
+            case Fault::Noise: s.faults.push_back(SimFault(SimFault::Noise, 0, "00B", own)); break;
+            case Fault::Garbled: s.faults.push_back(SimFault(SimFault::Corrupt, 0, "00B", own)); break;
             }
         });
         static Fault previous = Fault::None;
@@ -135,6 +152,7 @@ Counts Soak(int jobs, unsigned seed) {
         QObject::connect(&stop, &QTimer::timeout, [&w] { w.link->StopWait(); });
         if (f == Fault::Stop) stop.start(10 + pick(move ? 80 : 40));
         w.l().TusinTimeout = move ? 5000 : kTimeoutMs;
+        const qint64 startedAt = SteadyMs();
         const QString cmd = QString::fromLatin1(line.left(3)), data = QString::fromLatin1(line.mid(3));
         const int r = move ? w.link->SendMoveCmdWaitReply(cmd, length, data) : w.link->SendCmdWaitReply(cmd, length, data);
         stop.stop();
@@ -155,7 +173,18 @@ Counts Soak(int jobs, unsigned seed) {
             }
         } else {
             ++c.failed;
-            if (AnswerComes(f)) {
+            // The job's request went out at its start or once the request
+            // before it (the clean-up's read) was answered; the simulator
+            // wrote its answer only after the job's time-out from then.
+            const bool simLate = x.pty.withSim([&](CtSim& s) {
+                const auto replied = [&s](long i) { return size_t(i) < s.repliedAtMs.size() ? s.repliedAtMs[size_t(i)] : 0; };
+                if (at < 0 || replied(at) == 0) return false;
+                const qint64 sent = at > long(sentBefore) ? std::max(startedAt, replied(at - 1)) : startedAt;
+                return replied(at) - sent >= kTimeoutMs;
+            });
+            if (AnswerComes(f) && simLate) {
+                ++c.simulatorLate;
+            } else if (AnswerComes(f)) {
                 ++c.falseFailures;
                 ADD_FAILURE() << "job " << j << " " << own.toStdString() << " (" << kFaultNames[int(f)]
                               << ") failed: " << w.msg.lastText().toStdString();
@@ -175,7 +204,8 @@ Counts Soak(int jobs, unsigned seed) {
 
 void Report(const Counts& c, unsigned seed) {
     std::cout << "soak seed " << seed << ": " << c.jobs << " jobs, " << c.succeeded << " succeeded, " << c.failed
-              << " failed (" << c.falseFailures << " whose answer came), " << c.wrongValues << " wrong values; faults:";
+              << " failed (" << c.falseFailures << " whose answer came, " << c.simulatorLate
+              << " whose answer the simulator was late with), " << c.wrongValues << " wrong values; faults:";
     for (const auto& [f, n] : c.faults) std::cout << " " << kFaultNames[int(f)] << " " << n;
     std::cout << std::endl;
 }

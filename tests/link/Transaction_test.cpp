@@ -73,11 +73,13 @@ TEST_F(TransactionTest, BadEchoOrLengthSendsOneLinkCheck) {
         Get_ErrorList(x.ctx);
         x.l().TusinTimeout = 200;
         x.sim().faults.push_back(SimFault(c.fault));
+        // The request was answered: the link check follows at once, with no
+        // clean-up read before it, and the message comes without a wait.
+        QElapsedTimer t;
+        t.start();
         EXPECT_EQ(x.link->SendCmdWaitReply(QStringLiteral("0RI"), 11, QString()), 1);
-        if (c.fault == SimFault::Corrupt)
-            EXPECT_EQ(x.sim().received, (std::vector<QByteArray>{"0RI", "0RH", "0CM0"}));
-        else
-            EXPECT_EQ(x.sim().received, (std::vector<QByteArray>{"0RI", "0CM0"}));
+        EXPECT_LT(t.elapsed(), 150);
+        EXPECT_EQ(x.sim().received, (std::vector<QByteArray>{"0RI", "0CM0"}));
         ASSERT_EQ(x.msg.shown.size(), 1u);
         EXPECT_EQ(x.msg.shown[0].text, c.message);
         EXPECT_EQ(x.msg.shown[0].icon, MsgIcon::None);
@@ -437,7 +439,7 @@ TEST_F(TransactionTest, ABoxKeptUpPastTheTimeoutDoesNotFailAReplyThatCame) {
         {"raw",
          [](LinkWorld& x) {
              if (x.link->PortCheckOpen() != 0) return 1;
-             return x.link->RawExchange(QStringLiteral("0AR"), 200) == ControllerLink::RawOutcome::Line ? 0 : 1;
+             return x.link->RawExchange(QStringLiteral("0AR"), 5, 200) == ControllerLink::RawOutcome::Line ? 0 : 1;
          },
          "0AR"},
     };
@@ -556,6 +558,15 @@ TEST_F(TransactionTest, ALineNamingAnotherRequestIsNeverTheAnswer) {
             x.l().TusinTimeout = 300;
             x.ctx.opt.MoveTimeout = 1;
             x.sim().state.homeDone = true;
+            // The stray line is the answer of a request asked before (a late
+            // answer, a copy): only such a line is kept aside.
+            const QByteArray earlier = c.stray.left(req.size());
+            const QString eCmd = QString::fromLatin1(earlier.left(3)), eData = QString::fromLatin1(earlier.mid(3));
+            ASSERT_EQ(move ? x.link->SendMoveCmdWaitReply(eCmd, c.length, eData)
+                           : x.link->SendCmdWaitReply(eCmd, c.length, eData),
+                      0)
+                << c.request;
+            x.sim().received.clear();
             if (ownAnswer) x.sim().faults.push_back(SimFault(SimFault::Delay, 120));
             else x.sim().faults.push_back(SimFault(SimFault::Drop));
             const QByteArray stray = c.stray + "\r\n";

@@ -261,17 +261,15 @@ TEST_F(TransferTest, ParameterWriteFailingAtAnyLineIsNeverCommitted) {
 
 TEST_F(TransferTest, ParameterCommitWithABadEchoIsAFailure) {
     w.ctx.para.two.rec = SampleParaRecord(Product::TwoAxis);
-    // "0WE0" names another commit: no answer of "0WE2" while one may still
-    // come; once the time is up it is the answer with a wrong echo.
+    // "0WE0" names a commit never asked: the reply of "0WE2" at once, with a
+    // wrong echo.
     w.sim().faults.push_back(GarbleFault("0WE2"));
     EXPECT_EQ(WriteParameters(w, Product::TwoAxis), 1);
     EXPECT_TRUE(w.l().TusinError);
     EXPECT_EQ(w.msg.lastText(), QStringLiteral("Communication error occurs!"));
     EXPECT_EQ(progress.last(), 7);
-    // The line is made clean before the link check: the commit's own
-    // answer may still come.
-    ASSERT_EQ(received().size(), 10u);
-    EXPECT_EQ(received()[8], QByteArray("0RH"));
+    // The commit was answered: the link check follows with nothing before it.
+    ASSERT_EQ(received().size(), 9u);
     EXPECT_EQ(received().back(), QByteArray("0CM0")); // the link check
 }
 
@@ -404,9 +402,8 @@ TEST_F(TransferTest, GroupWriteFailingAtAnyLineIsNeverCommitted) {
         EXPECT_TRUE(x.l().TusinError) << what;
         const auto& got = x.sim().received;
         // The failing line is the last group line sent (a garbled echo of
-        // the first three characters is followed by the link check only,
-        // on a line made clean first).
-        const size_t extra = c.kind == SimFault::Corrupt ? 2 : 0;
+        // the first three characters is followed by the link check only).
+        const size_t extra = c.kind == SimFault::Corrupt ? 1 : 0;
         ASSERT_EQ(got.size(), c.index + 1 + extra) << what;
         EXPECT_TRUE(got[c.index].startsWith(c.line)) << what;
         if (extra) {

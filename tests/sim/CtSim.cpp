@@ -240,6 +240,7 @@ SimReply CtSim::handle(const QByteArray& line) {
     // The first fault that applies to this request.
     bool trickle = false;
     QByteArray end = "\r\n";
+    QByteArray noise;
     for (auto f = faults.begin(); f != faults.end(); ++f) {
         if (!f->onlyFor.isEmpty() && !line.startsWith(f->onlyFor)) continue;
         const SimFault fault = *f;
@@ -271,7 +272,11 @@ SimReply CtSim::handle(const QByteArray& line) {
             break;
         case SimFault::Stray:
             r.delayMs = fault.delayMs;
-            end += fault.with ? fault.with : '#';
+            r.later.push_back({3, QByteArray(1, fault.with ? fault.with : '#')});
+            break;
+        case SimFault::Noise:
+            r.delayMs = fault.delayMs;
+            noise = QByteArray(1, fault.with ? fault.with : '#');
             break;
         case SimFault::Garble: {
             const qsizetype at = fault.at < 0 ? body.size() - 1 : fault.at;
@@ -288,6 +293,9 @@ SimReply CtSim::handle(const QByteArray& line) {
     } else if (r.gapMs > 0 && whole.size() >= 3) {
         const qsizetype a = whole.size() / 3, b = 2 * whole.size() / 3;
         r.pieces = {whole.left(a), whole.mid(a, b - a), whole.mid(b)};
+    } else if (!noise.isEmpty()) {
+        r.pieces = {noise, whole};
+        r.gapMs = 3;
     } else {
         r.pieces = {whole};
     }

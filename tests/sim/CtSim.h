@@ -66,7 +66,10 @@ struct SimFault {
                    // meanwhile)
         Cut,       // the reply after delayMs, without its CR LF
         Stray,     // the reply after delayMs, then one stray character
-                   // (`with`, or '#')
+                   // (`with`, or '#') on its own 3 ms later, while the
+                   // controller goes on with what it is asked next
+        Noise,     // one character (`with`, or '#') on its own after
+                   // delayMs, then the reply 3 ms later
     };
     SimFault(Kind k, int delay = 0, QByteArray errorCode = "00B", QByteArray only = {})
         : kind(k), delayMs(delay), code(std::move(errorCode)), onlyFor(std::move(only)) {}
@@ -136,6 +139,10 @@ public:
     bool silent = false;                 // answers nothing
     std::vector<QByteArray> received;    // every request, in order
     std::vector<qint64> receivedAtMs;    // when each came (monotonic clock)
+    // When the last character of each request's reply went out on a
+    // pseudo-terminal (monotonic clock; 0 for none): how late the
+    // simulator itself was.
+    std::vector<qint64> repliedAtMs;
     // Milliseconds one character takes on the line at 9600 baud (start bit,
     // 8 data bits, stop bit); the pseudo-terminal front paces with it.
     static constexpr double k9600 = 10.0 / 9600.0 * 1000.0;

@@ -236,9 +236,11 @@ void PtySim::run() {
             const QByteArray line = pending.left(end);
             pending.remove(0, end + 2);
             SimReply reply;
+            size_t index = 0;
             {
                 std::lock_guard<std::mutex> g(mu_);
                 reply = sim_.handle(line);
+                index = sim_.received.size() - 1;
             }
             if (reply.vanish) {
                 // As a pull: the device goes, and its link with it.
@@ -255,6 +257,14 @@ void PtySim::run() {
             for (size_t i = 0; i < reply.pieces.size(); ++i) {
                 if (i > 0 && reply.gapMs > 0) sleepSending(m, addMs(now(), reply.gapMs));
                 writePaced(m, reply.pieces[i]);
+            }
+            if (!reply.pieces.empty()) {
+                const qint64 at = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      std::chrono::steady_clock::now().time_since_epoch())
+                                      .count();
+                std::lock_guard<std::mutex> g(mu_);
+                if (sim_.repliedAtMs.size() <= index) sim_.repliedAtMs.resize(index + 1, 0);
+                sim_.repliedAtMs[index] = at;
             }
             for (const auto& [ms, bytes] : reply.later) {
                 scheduled.push_back({addMs(now(), ms), bytes});

@@ -9,6 +9,7 @@
 #include "dialogs/ui/frmGrp.h"
 #include "dialogs/ui/frmSqMcr.h"
 #include "link/ControllerLink.h"
+#include "link/CtError.h"
 #include "link/ui/frmTrance.h"
 #include "motion/ui/frmIOCheck.h"
 #include "motion/ui/frmJOG.h"
@@ -23,6 +24,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
+#include <algorithm>
 
 using namespace rer;
 using namespace rer::test;
@@ -227,7 +229,9 @@ const GiveUp kGiveUps[] = {
 
 // Runs a job at once and checks it: its own traffic after the one read that
 // makes the line clean (when the line was not clean), and no box.
-QString RunAndCheck(PtyWindowWorld& x, Windows& w, const Job& job, bool afterGiveUp) {
+// strayLeft: a stray character may come after the job's first answers, and
+// the line is made clean once more when it is left over.
+QString RunAndCheck(PtyWindowWorld& x, Windows& w, const Job& job, bool afterGiveUp, bool strayLeft = false) {
     x.t.msg.clear();
     x.pty.withSim([](CtSim& s) { s.received.clear(); });
     job.run(x, w);
@@ -237,6 +241,11 @@ QString RunAndCheck(PtyWindowWorld& x, Windows& w, const Job& job, bool afterGiv
         if (r.empty() || !IsCleanUpRead(r.front())) return S(job.name) + S(": no clean-up first: ") + Traffic(r);
         r.erase(r.begin());
     }
+    // A stray character left on the line after the last answer makes it
+    // unclean once more: one more clean-up read, wherever it fell.
+    if (strayLeft && !r.empty())
+        if (const auto again = std::find(r.begin() + (afterGiveUp ? 1 : 0), r.end(), QByteArray("0RH")); again != r.end())
+            r.erase(again);
     const QString why = job.check(x, w, r);
     return why.isEmpty() ? why : why + S(": ") + Traffic(r);
 }
@@ -300,11 +309,11 @@ class CleanLine : public QObject {
         QVERIFY(!x.t.ctx.link.ct->lineClean());
 
         // At once: the same job, then another window's job.
-        QString why = RunAndCheck(x, w, *g.job, true);
+        QString why = RunAndCheck(x, w, *g.job, true, Answer(answer) == Answer::Stray);
         QVERIFY2(why.isEmpty(), qPrintable(why));
         QVERIFY(x.t.ctx.link.ct->lineClean());
         const Job& other = OtherJobs()[size_t(giveUp * 5 + answer) % OtherJobs().size()];
-        why = RunAndCheck(x, w, other, false);
+        why = RunAndCheck(x, w, other, false, Answer(answer) == Answer::Stray);
         QVERIFY2(why.isEmpty(), qPrintable(why));
         w.move->close();
     }
@@ -506,6 +515,147 @@ private:
     }
 
 private Q_SLOTS:
+    // A character of noise in front of an answer (sent on its own before it,
+    // or a stray one that came just after the answer before), on a paced
+    // line: the request takes its own answer at once, nothing extra goes
+    // out, no box.
+    void noiseBeforeAnAnswer_data() {
+        QTest::addColumn<int>("job"); // 0 group read, 1 programmed run
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("request");
+        QTest::newRow("group read, stray after the answer before") << 0 << int(SimFault::Stray) << QByteArray("0RG05");
+        QTest::newRow("group read, noise before the answer") << 0 << int(SimFault::Noise) << QByteArray("0RG06");
+        QTest::newRow("programmed run, stray after the answer before") << 1 << int(SimFault::Stray) << QByteArray("0RO");
+        QTest::newRow("programmed run, noise before the move's answer") << 1 << int(SimFault::Noise)
+                                                                          << QByteArray("0MP002");
+    }
+    void noiseBeforeAnAnswer() {
+        QFETCH(int, job);
+        QFETCH(int, kind);
+        QFETCH(QByteArray, request);
+        PtyWindowWorld x;
+        QVERIFY(x.started);
+        Windows w = OpenWindows(x);
+        x.pty.setPaced(true);
+        const Job& j = job == 0 ? OtherJobs()[1] : kProgrammedRun;
+        x.fault(SimFault(SimFault::Kind(kind), 0, "00B", request));
+        const QString why = RunAndCheck(x, w, j, false);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        QVERIFY(x.t.ctx.link.ct->lineClean());
+        w.move->close();
+    }
+
+    // A garbled echo ("0ZD2..." for "0RD2") names no request: it is the
+    // request's reply at once. The link check follows with nothing before it,
+    // then "Communication error occurs!", with no wait for a time-out (a
+    // group move, whose wait has no limit, included). A reset goes on to its
+    // mode line.
+    void aGarbledEchoIsToldAtOnce_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QString>("traffic");
+        QTest::newRow("parameter read") << 0 << QByteArray("0RD2") << S("0RD0 0RD1 0RD2 0CM0");
+        QTest::newRow("Reset") << 1 << QByteArray("0AR") << S("0AR 0CM1");
+        QTest::newRow("programmed run") << 2 << QByteArray("0MP001") << S("0RH 0MP001 0CM0");
+        QTest::newRow("group move") << 3 << QByteArray("0MG05") << S("0RH 0MG05 0CM0");
+    }
+    void aGarbledEchoIsToldAtOnce() {
+        QFETCH(int, which);
+        QFETCH(QByteArray, request);
+        QFETCH(QString, traffic);
+        PtyWindowWorld x;
+        QVERIFY(x.started);
+        Windows w = OpenWindows(x);
+        x.t.msg.clear();
+        x.pty.withSim([](CtSim& s) { s.received.clear(); });
+        x.fault(SimFault(SimFault::Corrupt, 0, "00B", request));
+        QElapsedTimer t;
+        t.start();
+        // A wait that never ended would hold the test: Forced ending after 3 s.
+        When bail([&] { return which == 3 && t.elapsed() > 3000; },
+                  [&] { QTest::mouseClick(w.move->button(S("cmdGrpMoveStop")), Qt::LeftButton); });
+        switch (which) {
+        case 0: kParamRead.run(x, w); break;
+        case 1: QTest::mouseClick(x.w->button(S("cmdReset")), Qt::LeftButton); break;
+        case 2: kProgrammedRun.run(x, w); break;
+        case 3: kGroupMove.run(x, w); break;
+        }
+        QTRY_VERIFY(!x.t.ctx.link.ct->busy());
+        QVERIFY2(t.elapsed() < 900, qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(Traffic(x.received()), traffic);
+        if (which == 1) {
+            QVERIFY2(x.t.msg.shown.empty(), qPrintable(x.t.msg.lastText()));
+        } else {
+            QCOMPARE(x.t.msg.shown.size(), size_t(1));
+            QCOMPARE(x.t.msg.lastText(), S("Communication error occurs!"));
+        }
+        w.move->close();
+    }
+
+    // A reply cut short or too long, with its CR LF ("0CM" for "0CM1", a
+    // parameter block one character short or long): the length error at
+    // once, after the link check alone.
+    void aReplyOfTheWrongLengthIsToldAtOnce_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("traffic");
+        QTest::newRow("Home, its mode line cut short") << 0 << int(SimFault::Shorten) << S("0CM1 0CM0");
+        QTest::newRow("parameter read, a block cut short") << 1 << int(SimFault::Shorten) << S("0RD0 0RD1 0RD2 0CM0");
+        QTest::newRow("parameter read, a block too long") << 1 << int(SimFault::Lengthen) << S("0RD0 0RD1 0RD2 0CM0");
+    }
+    void aReplyOfTheWrongLengthIsToldAtOnce() {
+        QFETCH(int, which);
+        QFETCH(int, kind);
+        QFETCH(QString, traffic);
+        PtyWindowWorld x;
+        QVERIFY(x.started);
+        Windows w = OpenWindows(x);
+        x.t.msg.clear();
+        x.pty.withSim([](CtSim& s) { s.received.clear(); });
+        x.fault(SimFault(SimFault::Kind(kind), 0, "00B", which == 0 ? "0CM1" : "0RD2"));
+        QElapsedTimer t;
+        t.start();
+        (which == 0 ? kHome : kParamRead).run(x, w);
+        QTRY_VERIFY(!x.t.ctx.link.ct->busy());
+        QVERIFY2(t.elapsed() < 900, qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(Traffic(x.received()), traffic);
+        QCOMPARE(x.t.msg.shown.size(), size_t(1));
+        QVERIFY2(x.t.msg.lastText().startsWith(S("Communication data length error occurs!")),
+                 qPrintable(x.t.msg.lastText()));
+        w.move->close();
+    }
+
+    // A move given up is owed; the controller, in alarm, never answers it
+    // and answers the clean-up's read with an error report. The next job
+    // fails with the controller's error, shown once, not with a time-out.
+    void theCleanUpReadAnsweredWithAnErrorReport() {
+        PtyWindowWorld x;
+        QVERIFY(x.started);
+        Windows w = OpenWindows(x);
+        x.t.ctx.opt.MoveTimeout = 1;
+        Get_ErrorList(x.t.ctx);
+        x.fault(SimFault(SimFault::Drop, 0, "00B", "0MP001"));
+        When forced([&] { return x.count("0MP001") == 1; },
+                    [&] { QTest::mouseClick(w.move->button(S("cmdGrpMoveStop")), Qt::LeftButton); });
+        kProgrammedRun.run(x, w);
+        QVERIFY(forced.done);
+        QVERIFY(!x.t.ctx.link.ct->lineClean());
+        x.t.msg.clear();
+        x.pty.withSim([](CtSim& s) { s.received.clear(); });
+        x.fault(SimFault(SimFault::Error, 0, "013", "0RH"));
+        kParamRead.run(x, w);
+        QTRY_VERIFY_WITH_TIMEOUT(!x.t.ctx.link.ct->busy(), 8000);
+        QCOMPARE(Traffic(x.received()), S("0RH"));
+        QVERIFY2(!x.anyMessageContains("timeout"), qPrintable(x.t.msg.lastText()));
+        QCOMPARE(x.t.msg.shown.size(), size_t(1));
+        QVERIFY2(x.t.msg.lastText().startsWith(S("Communication error occurs!\r\n\r\n[")),
+                 qPrintable(x.t.msg.lastText()));
+        // The line is clean again: the next job sends only its own requests.
+        const QString why = RunAndCheck(x, w, kParamRead, false);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        w.move->close();
+    }
+
     void parameterRead_data() { rows(0); }
     void parameterRead() { givenUpThenAtOnce(); }
     void ioRead_data() { rows(1); }
