@@ -199,6 +199,13 @@ void JogTeach::cmdJOG_MouseDown(int index, bool leftButton) {
     pressing_ = true;
     releasedInPress_ = false;
     ReadDispPOS();
+    // The window was closed while the position was read: the axis is not
+    // set moving any more.
+    if (l->jobStopped()) {
+        pressing_ = false;
+        Tuusintyuu = false;
+        return;
+    }
     const JogMode mode = view_.mode();
     const int axis = index / 2;
     const bool forward = index % 2 == 0;
@@ -244,8 +251,6 @@ void JogTeach::cmdJOG_MouseUp(int index, bool leftButton) {
     if (!leftButton) return;
     if (pressing_) releasedInPress_ = true;
     if (JogFLG && !JogTyuFLG) JogTometeFLG = true;
-    // Released while the read-out tick reads: the tick stops the jog.
-    if (readingOut_) JogTometeFLG = true;
     if (!Tuusintyuu && view_.mode() == JogMode::Jog && link()) sendStop(releaseStopMs());
 }
 
@@ -270,25 +275,22 @@ void JogTeach::TimerBosoKansi_Timer() {
     sendStop(5000);
 }
 
-void JogTeach::JogReadOut_Timer() {
-    if (!JogTyuFLG || JogTometeFLG || Tuusintyuu || !link()) return;
-    Command cmd(*this);
-    Tuusintyuu = true;
-    readingOut_ = true;
-    const int r = ReadDispPOS();
-    readingOut_ = false;
-    Tuusintyuu = false;
-    // Let go while the read waited, or the controller did not tell where
-    // the axis is: the jog stops now.
-    if (JogTometeFLG || r != 0) sendStop(releaseStopMs());
-}
-
 void JogTeach::EndWait() {
     if (ControllerLink* l = link()) l->StopWait(this);
 }
 
 void JogTeach::StopJog() {
     if (jogging() && !Tuusintyuu) sendStop(5000);
+}
+
+void JogTeach::StopJogAtEnd() {
+    ControllerLink* l = link();
+    if (!jogging() || !l) return;
+    l->SendStopNow();
+    JogTyuFLG = false;
+    JogTometeFLG = false;
+    JogFLG = false;
+    jogHold_.reset();
 }
 
 void JogTeach::cmdJOGend_Click() {

@@ -74,13 +74,6 @@ public:
     void cmdJOG_MouseDown(int index, bool leftButton);
     void cmdJOG_MouseUp(int index, bool leftButton);
     void TimerBosoKansi_Timer();
-    // The read-out tick (every kJogReadOutMs while the window is open): while
-    // a continuous jog runs, the present position is read, so that the
-    // read-out follows the axis while the button is held. A release that
-    // comes while the read waits has its stop sent as soon as the read has
-    // ended; a read that fails stops the jog.
-    void JogReadOut_Timer();
-    static constexpr int kJogReadOutMs = 200;
     // Complete: back to idle; the window then closes. Nothing while a press
     // runs.
     void cmdJOGend_Click();
@@ -94,8 +87,12 @@ public:
     bool running() const { return running_ > 0; }
     // A continuous jog runs (started and not yet stopped).
     bool jogging() const { return JogFLG || JogTyuFLG; }
-    // Stops a running jog ("0SP") before the window closes.
+    // Stops a running jog ("0SP") before the window closes; the stop goes
+    // out also when the close ended a wait of the jog's job.
     void StopJog();
+    // The window goes without having been closed (the end of the program):
+    // a running jog's stop is written to the line without waiting.
+    void StopJogAtEnd();
     // The window is closed while a command waits for the controller: the
     // wait ends as a stop.
     void EndWait();
@@ -131,7 +128,6 @@ private:
 
     bool pressing_ = false;          // a press is being handled
     bool releasedInPress_ = false;   // and the button was released meanwhile
-    bool readingOut_ = false;        // the read-out tick reads the position
     int running_ = 0;
     // A continuous jog holds the controller from its start to its stop.
     std::optional<ControllerJob> jogHold_;

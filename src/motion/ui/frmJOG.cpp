@@ -103,10 +103,6 @@ frmJOG::frmJOG(AppContext& ctx, Product p, QWidget* mainWindow)
     TimerBosoKansi_->setObjectName(two ? L("TimerBosoKansi") : L("TimerW3kBosoKansi"));
     TimerBosoKansi_->setInterval(1000);
     connect(TimerBosoKansi_, &QTimer::timeout, this, [this] { teach_.TimerBosoKansi_Timer(); });
-    TimerJogReadOut_ = new QTimer(this);
-    TimerJogReadOut_->setObjectName(L("TimerJogReadOut"));
-    TimerJogReadOut_->setInterval(JogTeach::kJogReadOutMs);
-    connect(TimerJogReadOut_, &QTimer::timeout, this, [this] { teach_.JogReadOut_Timer(); });
 
     auto* left = new QVBoxLayout;
     left->addWidget(Frame1_);
@@ -124,8 +120,9 @@ frmJOG::frmJOG(AppContext& ctx, Product p, QWidget* mainWindow)
 
     connect(cmdJOGST_, &QPushButton::clicked, this, [this] { teach_.cmdJOGST_Click(); });
     connect(cmdJOGWrite_, &QPushButton::clicked, this, [this] { teach_.cmdJOGWrite_Click(); });
+    // Complete closes the window: a running jog is stopped first.
     connect(cmdJOGend_, &QPushButton::clicked, this, [this] {
-        teach_.cmdJOGend_Click();
+        completing_ = true;
         close();
     });
 
@@ -134,12 +131,12 @@ frmJOG::frmJOG(AppContext& ctx, Product p, QWidget* mainWindow)
     teach_.Form_Load();
     setCaptions();
     TimerBosoKansi_->start();
-    TimerJogReadOut_->start();
 }
 
 frmJOG::~frmJOG() {
     TimerBosoKansi_->stop();
-    TimerJogReadOut_->stop();
+    // Gone without a close (the end of the program): the axis stops all the same.
+    teach_.StopJogAtEnd();
 }
 
 void frmJOG::setCaptions() {
@@ -194,8 +191,13 @@ bool frmJOG::readyToClose() {
         teach_.EndWait();
         return false;
     }
-    // A jog still running is stopped before anything else.
+    // A jog still running is stopped before anything else, also when the
+    // close ended the wait of its command.
     teach_.StopJog();
+    if (completing_) {
+        completing_ = false;
+        teach_.cmdJOGend_Click();
+    }
     return teach_.Form_QueryUnload();
 }
 
@@ -213,7 +215,6 @@ void frmJOG::done(int r) {
     if (!readyToClose()) return;
     closing_ = true;
     TimerBosoKansi_->stop();
-    TimerJogReadOut_->stop();
     teach_.Form_Unload();
     QDialog::done(r);
 }
@@ -239,9 +240,7 @@ void frmJOG::updateControls() {
     cmdJOGWrite_->setEnabled(on);
     for (QCheckBox* c : CheckAxisEnable_)
         if (c) c->setEnabled(on);
-    // A press that runs finishes first, and a jog stops first: "Complete"
-    // would close the port under its exchange or its jog.
-    cmdJOGend_->setEnabled(on && !teach_.running() && !teach_.jogging());
+    cmdJOGend_->setEnabled(on);
 }
 void frmJOG::setStartEnabled(bool on) { cmdJOGST_->setEnabled(on); }
 void frmJOG::setPosiText(int axis, const QString& text) {

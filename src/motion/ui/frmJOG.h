@@ -40,7 +40,6 @@ public:
     QLabel* lblGenzaitiHyoji() const { return lblGenzaitiHyoji_; }
     QTableView* flgdJOGPosi() const { return flgdJOGPosi_; }
     QTimer* TimerBosoKansi() const { return TimerBosoKansi_; }
-    QTimer* TimerJogReadOut() const { return TimerJogReadOut_; }
     QLineEdit* txtDummy() const { return txtDummy_; }
 
 public Q_SLOTS:
@@ -66,8 +65,7 @@ private:
     void runningChanged() override;
     void setCaptions();
     // The one place that switches the jog controls and "Complete": on once
-    // started, "Complete" off while a press talks to the controller or a
-    // jog runs.
+    // started.
     void updateControls();
 
     AppContext& ctx_;
@@ -88,10 +86,10 @@ private:
     QTableView* flgdJOGPosi_;
     GridView* listView_;
     QTimer* TimerBosoKansi_;
-    QTimer* TimerJogReadOut_;
     QLineEdit* txtDummy_;
     bool closing_ = false;
     bool closeWhenIdle_ = false; // closed while a command waited
+    bool completing_ = false;    // the close is Complete's
     bool jogControlsOn_ = false; // what the teaching logic asked for
 };
 

@@ -310,15 +310,16 @@ private Q_SLOTS:
         QCOMPARE(x.t.ctx.grid.of(Product::TwoAxis).text(5, 4), World::gridRow(5)[4]);
     }
 
-    // "Complete" of the teaching window is off while an inching step talks
-    // to the controller, and one that slips through waits for the step: the
-    // port stays open and the step ends without a false time-out.
-    void teachingCompleteWaitsForTheStep_data() {
+    // "Complete" of the teaching window stays on while an inching step talks
+    // to the controller. A call of its handler that comes meanwhile leaves the
+    // step its port; the button itself ends the step's wait and closes the
+    // window, with no false time-out.
+    void teachingCompleteDuringAStep_data() {
         QTest::addColumn<int>("ctType");
         QTest::newRow("two-axis") << 1;
         QTest::newRow("one-axis") << 2;
     }
-    void teachingCompleteWaitsForTheStep() {
+    void teachingCompleteDuringAStep() {
         QFETCH(int, ctType);
         World x(ctType);
         QVERIFY(x.started);
@@ -330,27 +331,24 @@ private Q_SLOTS:
         jog.optJOG(2)->setChecked(true); // 10 pulses
         x.fault(SimFault(SimFault::Delay, 300, "00B", "0MV"));
 
-        bool completeOff = false, portOpen = false, stillUp = false;
+        bool completeOn = false, portOpen = false, stillUp = false;
         When during([&] { return x.count("0MV") == 1; }, [&] {
-            completeOff = !jog.cmdJOGend()->isEnabled();
-            QTest::mouseClick(jog.cmdJOGend(), Qt::LeftButton);
+            completeOn = jog.cmdJOGend()->isEnabled();
             jog.teach().cmdJOGend_Click(); // slipped through
             portOpen = x.port->isOpen();
             stillUp = jog.isVisible();
+            QTest::mouseClick(jog.cmdJOGend(), Qt::LeftButton);
         });
         QTest::mousePress(jog.cmdJOG(0), Qt::LeftButton);
         QTest::mouseRelease(jog.cmdJOG(0), Qt::LeftButton);
 
         QVERIFY(during.done);
-        QVERIFY(completeOff);
+        QVERIFY(completeOn);
         QVERIFY(portOpen);
         QVERIFY(stillUp);
+        QTRY_VERIFY(!jog.isVisible());
+        QTest::qWait(400);
         QVERIFY2(x.t.msg.shown.empty(), qPrintable(x.t.msg.lastText()));
-        QVERIFY(jog.cmdJOGend()->isEnabled());
-        QVERIFY(jog.cmdJOG(0)->isEnabled());
-        QCOMPARE(jog.lblPosi(0)->text(), S("10"));
-        jog.close();
-        QVERIFY(!jog.isVisible());
     }
 
     // "Pause" pressed while a run reads the home state, before its first

@@ -128,43 +128,48 @@ private Q_SLOTS:
         QVERIFY(g.Tag.isEmpty());
     }
 
-    // Held down, a jog button's read-out follows the axis; "Complete" stays
-    // off until the jog has stopped.
-    void aHeldJogShowsThePositionAsItChanges_data() {
+    // A held jog reads the position before its command and after its stop,
+    // and nothing while it runs: a controller that answers no read while it
+    // jogs still gets the stop. "Complete" stays on and stops the jog first.
+    void aHeldJogReadsThePositionBeforeAndAfter_data() {
         QTest::addColumn<int>("ctType");
         QTest::addColumn<int>("language");
         QTest::newRow("two-axis English") << 1 << 2;
         QTest::newRow("one-axis Japanese") << 2 << 1;
     }
-    void aHeldJogShowsThePositionAsItChanges() {
+    void aHeldJogReadsThePositionBeforeAndAfter() {
         QFETCH(int, ctType);
         QFETCH(int, language);
         MotionWorld x(ctType, language, false);
         HomedWithStroke(x);
         x.sim().state.axisPos = {1000, 0};
         bool ran = false;
+        const std::vector<QByteArray> press{"0RC", "0JR1100"}, release{"0RC", "0JR1100", "0SP", "0RC"};
         WhenModalOpens<frmJOG>([&](frmJOG& d) {
             ran = true;
             CloseWithoutAdopting closer{d, x};
             QTest::mouseClick(d.cmdJOGST(), Qt::LeftButton);
             QCOMPARE(d.lblPosi(0)->text(), S("1000"));
-            QVERIFY(d.cmdJOGend()->isEnabled());
             x.sim().received.clear();
             QTest::mousePress(d.cmdJOG(0), Qt::LeftButton);
-            QVERIFY(!d.cmdJOGend()->isEnabled());
-            // Read while held: 1100, 1200, ...
-            QTRY_VERIFY_WITH_TIMEOUT(d.lblPosi(0)->text().toInt() >= 1200, 3000);
-            QVERIFY(!d.cmdJOGend()->isEnabled());
+            QTest::qWait(700);
+            QCOMPARE(x.sim().received, press);
+            QVERIFY(x.sim().state.jogging[0] != 0);
+            QVERIFY(d.cmdJOGend()->isEnabled());
             QTest::mouseRelease(d.cmdJOG(0), Qt::LeftButton);
-            const std::vector<QByteArray>& sent = x.sim().received;
-            QVERIFY(sent.size() >= 5);
-            QCOMPARE(sent.front(), QByteArray("0RC"));
-            QCOMPARE(sent.at(1), QByteArray("0JR1100"));
-            QCOMPARE(sent.at(sent.size() - 2), QByteArray("0SP"));
-            QCOMPARE(sent.back(), QByteArray("0RC"));
+            QCOMPARE(x.sim().received, release);
             QCOMPARE(d.lblPosi(0)->text(), QString::number(x.sim().state.axisPos[0]));
             QCOMPARE(x.sim().state.jogging[0], 0);
+
+            // Held again, then Complete: the jog stops before the window goes.
+            x.sim().received.clear();
+            QTest::mousePress(d.cmdJOG(0), Qt::LeftButton);
+            QCOMPARE(x.sim().received, press);
             QVERIFY(d.cmdJOGend()->isEnabled());
+            QTest::mouseClick(d.cmdJOGend(), Qt::LeftButton);
+            QVERIFY(!d.isVisible());
+            QCOMPARE(x.sim().received.at(2), QByteArray("0SP"));
+            QCOMPARE(x.sim().state.jogging[0], 0);
         });
         x.w->button(S("cmdJogTeach"))->click();
         QVERIFY(ran);
