@@ -32,7 +32,8 @@ void help() {
                  "  delay MS         delay the next reply\n"
                  "  corrupt|short|long  spoil the next reply's echo or length\n"
                  "  cut [MS]         send the next reply (after MS) without its CR LF\n"
-                 "  stray [MS]       send the next reply (after MS), then one stray character\n"
+                 "  stray [MS]       send the next reply (after MS), then one stray character on its own\n"
+                 "  noise [MS]       send one stray character (after MS), then the next reply\n"
                  "  double [MS]      send the next reply, then a copy of it MS later\n"
                  "  garble [PREFIX]  change the last character of the next reply (to a request\n"
                  "                   beginning PREFIX, e.g. 0WG32): a write sees a bad echo\n"
@@ -99,10 +100,12 @@ int main(int argc, char** argv) {
                                           : SimFault::Delay);
             if (cmd == "delay") f.delayMs = std::atoi(arg.c_str());
             sim.withSim([&](CtSim& s) { s.faults.push_back(f); });
-        } else if (cmd == "cut" || cmd == "stray" || cmd == "double") {
+        } else if (cmd == "cut" || cmd == "stray" || cmd == "noise" || cmd == "double") {
             const int ms = std::atoi(arg.c_str());
             const SimFault f = cmd == "double" ? SimFault(SimFault::Double, ms > 0 ? ms : 200)
-                                               : SimFault(cmd == "cut" ? SimFault::Cut : SimFault::Stray, ms);
+                               : cmd == "cut"   ? SimFault(SimFault::Cut, ms)
+                               : cmd == "noise" ? SimFault(SimFault::Noise, ms)
+                                                : SimFault(SimFault::Stray, ms);
             sim.withSim([&](CtSim& s) { s.faults.push_back(f); });
         } else if (cmd == "garble") {
             const SimFault f = rer::sim::GarbleFault(QByteArray::fromStdString(arg));

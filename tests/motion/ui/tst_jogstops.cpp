@@ -172,27 +172,41 @@ private Q_SLOTS:
 
     // A release at any moment of a held jog, with the jog command's answer
     // on time or late: the stop follows within about a second.
+    // A controller that answers no read while it jogs gets its stop all the
+    // same: nothing goes out between the jog command and the stop.
     void aReleaseAtAnyMomentStopsTheJog_data() {
         QTest::addColumn<int>("ctType");
         QTest::addColumn<bool>("late");
-        QTest::newRow("two-axis") << 1 << false;
-        QTest::newRow("two-axis, the jog command's answer late") << 1 << true;
-        QTest::newRow("one-axis") << 2 << false;
-        QTest::newRow("one-axis, the jog command's answer late") << 2 << true;
+        QTest::addColumn<bool>("quietWhileJogging");
+        QTest::newRow("two-axis") << 1 << false << false;
+        QTest::newRow("two-axis, the jog command's answer late") << 1 << true << false;
+        QTest::newRow("two-axis, no read answered while it jogs") << 1 << false << true;
+        QTest::newRow("one-axis") << 2 << false << false;
+        QTest::newRow("one-axis, the jog command's answer late") << 2 << true << false;
+        QTest::newRow("one-axis, no read answered while it jogs") << 2 << false << true;
     }
     void aReleaseAtAnyMomentStopsTheJog() {
         QFETCH(int, ctType);
         QFETCH(bool, late);
+        QFETCH(bool, quietWhileJogging);
         PtyWindowWorld x(ctType);
         QVERIFY(x.started);
         x.pty.setPaced(true);
         std::unique_ptr<frmJOG> d = StartedWindow(x, ctType);
         QVERIFY(d);
+        if (quietWhileJogging)
+            x.pty.withSim([](CtSim& s) {
+                s.addCommand("0RC", [](CtSim& c, const QByteArray&) -> QByteArray {
+                    if (c.state.jogging[0] != 0 || c.state.jogging[1] != 0) return {};
+                    const auto hex = [](int v) { return QByteArray::number(v, 16).toUpper().rightJustified(5, '0'); };
+                    return "0RC" + hex(c.state.axisPos[0]) + hex(c.state.axisPos[1]);
+                });
+            });
         QRandomGenerator random(4242u + uint(ctType) + (late ? 10u : 0u));
         for (int i = 0; i < 12; ++i) {
             x.pty.withSim([](CtSim& s) { s.received.clear(); });
             if (late) x.fault(SimFault(SimFault::Delay, 400, "00B", "0JR"));
-            const int at = int(random.bounded(late ? 500 : 150));
+            const int at = int(random.bounded(late ? 500 : quietWhileJogging ? 800 : 150));
             qint64 releasedAt = 0;
             QTimer::singleShot(at, this, [&] {
                 releasedAt = SteadyMs();
