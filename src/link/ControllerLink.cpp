@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <utility>
 
 namespace rer {
 
@@ -210,9 +211,22 @@ QString ControllerLink::answerIn(const QString& line) const {
     return {};
 }
 
-// The line begins with the name of a request sent on this link before.
-bool ControllerLink::namesEarlierRequest(const QString& line) const {
-    return sentNames_.contains(RequestName(line));
+// The answer of a request sent on this link before that the line holds:
+// found at its end as the waiting request's answer is (what stands before it
+// is noise), or the whole line when it begins with such a request's name
+// (an answer of it cut short or too long). Empty when the line names no
+// request sent before.
+QString ControllerLink::earlierAnswerIn(const QString& line) const {
+    for (const int length : std::as_const(sentLengths_))
+        if (length > 0 && line.size() >= length && sent_.value(RequestName(line.right(length))) == length) return line.right(length);
+    return sent_.contains(RequestName(line)) ? line : QString();
+}
+
+// What a line that is no answer of the waiting request answers of what was
+// given up (see takeOwed()).
+bool ControllerLink::takeOwedIn(const QString& line) {
+    const QString earlier = earlierAnswerIn(line);
+    return takeOwed(earlier.isEmpty() ? line : earlier);
 }
 
 // The request waiting has its answer (or what stands for it).
@@ -234,7 +248,7 @@ void ControllerLink::answerWith(const QString& line) {
 void ControllerLink::takeCleanUpLine(const QString& line) {
     const QString answer = answerIn(line);
     if (answer.isEmpty()) {
-        takeOwed(line);
+        takeOwedIn(line);
         cleanUpReport_.clear();
         return;
     }
@@ -265,7 +279,7 @@ void ControllerLink::takeLine(const QString& line) {
     if (expecting_.isEmpty()) {
         // Nothing asked: the line is no one's answer, but it may tell that
         // what was given up has been carried out.
-        takeOwed(line);
+        takeOwedIn(line);
         return;
     }
     if (cleaning_) {
@@ -276,11 +290,12 @@ void ControllerLink::takeLine(const QString& line) {
         answerWith(answer);
         return;
     }
-    if (!line.startsWith(expectName_) && namesEarlierRequest(line)) {
-        takeOwed(line);
-        if (misnamed_.isEmpty()) misnamed_ = line;
-        return;
-    }
+    if (!line.startsWith(expectName_))
+        if (const QString earlier = earlierAnswerIn(line); !earlier.isEmpty()) {
+            takeOwed(earlier);
+            if (misnamed_.isEmpty()) misnamed_ = earlier;
+            return;
+        }
     answerWith(line);
 }
 
@@ -407,7 +422,7 @@ void ControllerLink::Stop() {
 void ControllerLink::SendStopNow() {
     const QString line = QStringLiteral("0SP");
     if (!port_.isOpen() && !port_.open(ctx_.opt.PortNo)) return;
-    if (sendLine(line, Kind::Reply)) giveUp(line, Kind::Reply, 1000, false, nowMs());
+    if (sendLine(line, Kind::Reply, 5)) giveUp(line, Kind::Reply, 1000, false, nowMs());
     RefreshPortLamp();
 }
 
@@ -432,10 +447,11 @@ QStringList ControllerLink::owedRequests() const {
     return r;
 }
 
-bool ControllerLink::sendLine(const QString& line, Kind k) {
+bool ControllerLink::sendLine(const QString& line, Kind k, int replyLength) {
     LinkState& l = ctx_.link;
     l.RecvComplete = false;
-    sentNames_.insert(RequestName(line));
+    sent_.insert(RequestName(line), replyLength);
+    sentLengths_.insert(replyLength);
     if (port_.write((line + kCrLf).toLatin1())) return true;
     // The line could not go out: the port has failed.
     port_.close();
@@ -546,7 +562,7 @@ ControllerLink::Waited ControllerLink::cleanUp(int32_t jobTimeoutMs) {
         if (at < 0) break;
     }
     const QString line = QLatin1String(probe->line);
-    if (!sendLine(line, Kind::Reply)) return Waited::Timeout;
+    if (!sendLine(line, Kind::Reply, probe->replyLength)) return Waited::Timeout;
     const int32_t timeout = int32_t(jobTimeoutMs > 0 ? std::min<qint64>(jobTimeoutMs, kAfterTimeoutMaxMs)
                                                      : kAfterTimeoutMaxMs);
     const Waited w = waitFor(line, Kind::Reply, timeout, probe->replyLength, true);
@@ -587,7 +603,7 @@ ControllerLink::Waited ControllerLink::exchange(const QString& line, Kind k, int
             return w;
         }
     }
-    if (!sendLine(line, k)) return Waited::Timeout;
+    if (!sendLine(line, k, replyLength)) return Waited::Timeout;
     return waitFor(line, k, timeoutMs, replyLength, false);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -187,7 +188,8 @@ private:
     void Timer1_Timer();          // receive poller: on ready-read
     void takeLine(const QString& line);
     QString answerIn(const QString& line) const;
-    bool namesEarlierRequest(const QString& line) const;
+    QString earlierAnswerIn(const QString& line) const;
+    bool takeOwedIn(const QString& line);
     void answerWith(const QString& line);
     bool takeOwed(const QString& line);
     void takeCleanUpLine(const QString& line);
@@ -204,7 +206,7 @@ private:
     void onPortError(const QString& reason);
     bool done(Kind k) const;
     void wake();
-    bool sendLine(const QString& line, Kind k);
+    bool sendLine(const QString& line, Kind k, int replyLength);
     void wait(Kind k);
     Waited waitFor(const QString& line, Kind k, int32_t timeoutMs, int replyLength, bool cleaning);
     Waited cleanUp(int32_t jobTimeoutMs);
@@ -246,9 +248,11 @@ private:
     bool cleaning_ = false;
     QString misnamed_;      // a line that named another request
     QString cleanUpReport_; // the clean-up's last line, when an error report
-    // The names of the requests sent (see RequestName): a line that begins
-    // with one of them, not the waiting request's, is no answer of it.
-    QSet<QString> sentNames_;
+    // The requests sent, by name (see RequestName), with the length of
+    // their answers, and those lengths: a line that holds the answer of one
+    // of them, not the waiting request's, is no answer of it.
+    QHash<QString, int> sent_;
+    QSet<int> sentLengths_;
     // The job that holds the controller was asked to give up.
     bool jobStopped_ = false;
     int depth_ = 0;

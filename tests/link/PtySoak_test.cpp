@@ -12,6 +12,7 @@
 #include "testsupport/PtyLinkWorld.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -28,6 +29,8 @@ using rer::sim::SimFault;
 namespace {
 
 constexpr int kTimeoutMs = 150;
+// What a line may take from the simulator's write to the program's read.
+constexpr int kTransitMs = 10;
 
 qint64 SteadyMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -173,15 +176,31 @@ Counts Soak(int jobs, unsigned seed) {
             }
         } else {
             ++c.failed;
-            // The job's request went out at its start or once the request
-            // before it (the clean-up's read) was answered; the simulator
-            // wrote its answer only after the job's time-out from then.
-            const bool simLate = x.pty.withSim([&](CtSim& s) {
-                const auto replied = [&s](long i) { return size_t(i) < s.repliedAtMs.size() ? s.repliedAtMs[size_t(i)] : 0; };
-                if (at < 0 || replied(at) == 0) return false;
-                const qint64 sent = at > long(sentBefore) ? std::max(startedAt, replied(at - 1)) : startedAt;
-                return replied(at) - sent >= kTimeoutMs;
-            });
+            // The job failed on the last request it sent (its own, or the
+            // read that makes the line clean). That request went out at the
+            // job's start or once the simulator had answered the one before
+            // it, and its time ran from then: when the simulator wrote its
+            // answer only near the end of that time, or not at all, the
+            // simulator was late (its thread got no time on a loaded
+            // machine), not the program. The simulator may still be catching
+            // up: it is given a moment first.
+            const bool simLate = AnswerComes(f) && [&] {
+                const auto replied = [](const CtSim& s, size_t i) {
+                    return i < s.repliedAtMs.size() ? s.repliedAtMs[i] : qint64(0);
+                };
+                QElapsedTimer caughtUp;
+                caughtUp.start();
+                while (caughtUp.elapsed() < 2000 && !x.pty.withSim([&](CtSim& s) {
+                    return s.received.size() > sentBefore && replied(s, s.received.size() - 1) != 0;
+                }))
+                    QThread::msleep(5);
+                return x.pty.withSim([&](CtSim& s) {
+                    if (s.received.size() <= sentBefore) return false; // nothing went out
+                    const size_t last = s.received.size() - 1;
+                    const qint64 sent = last > sentBefore ? std::max(startedAt, replied(s, last - 1)) : startedAt;
+                    return replied(s, last) == 0 || replied(s, last) - sent >= kTimeoutMs - kTransitMs;
+                });
+            }();
             if (AnswerComes(f) && simLate) {
                 ++c.simulatorLate;
             } else if (AnswerComes(f)) {

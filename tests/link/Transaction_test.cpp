@@ -541,6 +541,7 @@ TEST_F(TransactionTest, ALineNamingAnotherRequestIsNeverTheAnswer) {
         int length;
         QByteArray stray;      // comes 20 ms after the request, without CR LF
     };
+    // ... also with a character of noise before it.
     const Case cases[] = {
         {"0RD4", 38, "0RD0" + QByteArray(32, '7')},
         {"0MP002", 27, "0MP006" + sim::PositionRecord(1, 1, 0, 6, 1, 1, 0, 6, 0, 0, 0)},
@@ -552,7 +553,8 @@ TEST_F(TransactionTest, ALineNamingAnotherRequestIsNeverTheAnswer) {
         const QByteArray req(c.request);
         const QString cmd = QString::fromLatin1(req.left(3)), data = QString::fromLatin1(req.mid(3));
         const bool move = req.startsWith("0MP");
-        for (bool ownAnswer : {true, false}) {
+        for (const auto& [ownAnswer, noise] : {std::pair(true, false), std::pair(false, false), std::pair(true, true),
+                                               std::pair(false, true)}) {
             LinkWorld x;
             Get_ErrorList(x.ctx);
             x.l().TusinTimeout = 300;
@@ -569,7 +571,7 @@ TEST_F(TransactionTest, ALineNamingAnotherRequestIsNeverTheAnswer) {
             x.sim().received.clear();
             if (ownAnswer) x.sim().faults.push_back(SimFault(SimFault::Delay, 120));
             else x.sim().faults.push_back(SimFault(SimFault::Drop));
-            const QByteArray stray = c.stray + "\r\n";
+            const QByteArray stray = (noise ? "#" : "") + c.stray + "\r\n";
             // Timers of this case only (the move clock runs on the system's clock).
             QTimer inject, clock;
             QObject::connect(&inject, &QTimer::timeout, [&x, stray] { x.simPort().inject(stray); });
@@ -581,7 +583,7 @@ TEST_F(TransactionTest, ALineNamingAnotherRequestIsNeverTheAnswer) {
             const int r = move ? x.link->SendMoveCmdWaitReply(cmd, c.length, data)
                                : x.link->SendCmdWaitReply(cmd, c.length, data);
             if (ownAnswer) {
-                EXPECT_EQ(r, 0) << c.request << ": " << x.msg.lastText().toStdString();
+                EXPECT_EQ(r, 0) << c.request << (noise ? " noise" : "") << ": " << x.msg.lastText().toStdString();
                 EXPECT_TRUE(x.l().RecvLine.startsWith(QString::fromLatin1(req))) << c.request;
                 EXPECT_TRUE(x.msg.shown.empty()) << c.request;
                 EXPECT_EQ(x.sim().received, std::vector<QByteArray>{req}) << c.request;
