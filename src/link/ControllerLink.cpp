@@ -270,9 +270,9 @@ void ControllerLink::takeCleanUpLine(const QString& line) {
 // - its answer where it stands in the line (answerIn()) is the answer;
 // - a line that begins with the request's name but is not as long as its
 //   answer is its reply, and fails the length test;
-// - a line that names a request sent earlier (the late answer of one given
-//   up, a copy of an answer taken) is kept aside: the (wrong) answer only
-//   should nothing else come in time;
+// - a line that holds the answer of a request sent earlier (the late answer
+//   of one given up, a copy of an answer taken; see earlierAnswerIn()) is
+//   kept aside: the (wrong) answer only should nothing else come in time;
 // - any other line names no request (a garbled echo): it is the reply at
 //   once, and fails the echo test.
 void ControllerLink::takeLine(const QString& line) {
