@@ -532,6 +532,79 @@ private Q_SLOTS:
         QVERIFY(o.shows() != before);
     }
 
+    // A group or macro file of some of the groups or macros (the sizes
+    // record as the program writes it) changes those alone in the window;
+    // a verification against it compares those alone. Its two first
+    // records alone change nothing.
+    void aFileOfSomeGroupsOrMacrosChangesThoseAlone_data() { groupAndMacroWindowsInBothLanguages(); }
+    void aFileOfSomeGroupsOrMacrosChangesThoseAlone() {
+        QFETCH(int, win);
+        QFETCH(int, language);
+        const Win w = Win(win);
+        const bool grp = w == Win::Grp;
+        QTemporaryDir dir;
+        const QString head = dir.filePath(S("head.dat")), some = dir.filePath(S("some.dat")),
+                      other = dir.filePath(S("other.dat"));
+        const QByteArray sizes = grp ? "\"VO-D6\",\"GRP\"\r\n99,3\r\n" : "\"VO-D6\",\"SM\"\r\n16,2,9\r\n";
+        writeBytes(head, sizes);
+        // Group 5 from `first` to the next, or macro 3 of TIMER steps with
+        // data from `first` on.
+        const auto timer = [](int first, int step) { return (first + step) % 9 + 1; };
+        const auto record = [grp, timer](int first) {
+            if (grp) return QByteArray("\"5\",") + QByteArray::number(first) + "," + QByteArray::number(first + 1) + "\r\n";
+            QByteArray m = "\"3\"\r\n";
+            for (int step = 0; step < 16; ++step) m += "5," + QByteArray::number(timer(first, step)) + "\r\n";
+            return m;
+        };
+        writeBytes(some, sizes + record(grp ? 50 : 0));
+        writeBytes(other, sizes + record(grp ? 70 : 4));
+        const QString full = dir.filePath(S("full.dat"));
+        writeBytes(full, goodFile(kindOf(w), Product::TwoAxis, dir.path()));
+
+        // The editor as a whole file left it; the file table holds other
+        // values (of an earlier read).
+        Opener o(w, int16_t(language));
+        o.open(full);
+        if (grp)
+            for (auto& row : o.t.ctx.grp.GrpFileData) row = {9, 9, 0};
+        else
+            for (auto& row : o.t.ctx.sm.SmFileData) row.fill(6);
+        const QStringList before = o.shows();
+        o.open(head);
+        QCOMPARE(MessageTexts(o.t.msg), QStringList());
+        QCOMPARE(o.shows(), before);
+
+        o.open(some);
+        QCOMPARE(MessageTexts(o.t.msg), QStringList());
+        QStringList want = before;
+        if (grp) {
+            want[2 * 4] = S("50");
+            want[2 * 4 + 1] = S("51");
+        } else {
+            for (int step = 0; step < 16; ++step) {
+                want[step * 19 + 4] = S("5");
+                want[step * 19 + 5] = QString::number(timer(0, step));
+            }
+        }
+        QCOMPARE(o.shows(), want);
+
+        // Against the file it was opened from: the same; against another
+        // file of the same group or macro: that one differs, no other.
+        const auto verify = [&](const QString& path) {
+            o.t.msg.clear();
+            o.t.files.answer(path);
+            if (grp)
+                QTest::mouseClick(o.grp->cmdGrpFileVerify(), Qt::LeftButton);
+            else
+                QTest::mouseClick(o.sm->cmdSmFileShogo(), Qt::LeftButton);
+            return MessageTexts(o.t.msg).join(S(" / "));
+        };
+        const bool jp = language == 1;
+        QCOMPARE(verify(some), jp ? S("照合結果－ＯＫ") : S("Result of Verify - OK"));
+        const QString ng = verify(other);
+        QVERIFY2(ng.endsWith(grp ? (jp ? S("グループNo. 5,") : S("Group No. 5,")) : S(" 3,")), qPrintable(ng));
+    }
+
     // A byte 7F in a position's comment is a character of the comment: the
     // file opens whole and the comment keeps it.
     void aByte7FInACommentIsKept_data() {
