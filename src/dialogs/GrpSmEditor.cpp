@@ -58,16 +58,23 @@ FileDialogRequest GrpSmEditor::fileRequest(Words title) const {
 }
 
 // Open dialog and the reader; nothing (after the refusal, told once) when
-// there is nothing to go on with.
-std::optional<QString> GrpSmEditor::chooseAndRead(Words title, Words refusal) {
+// there is nothing to go on with. `overEditor`: the file's groups or macros
+// are read over the editor's, so that those the file does not carry stand
+// as the editor has them.
+std::optional<QString> GrpSmEditor::chooseAndRead(Words title, Words refusal, bool overEditor) {
     FileDialogRequest r = fileRequest(title);
     r.mustExist = true;
     const auto path = ctx_.platform.fileDialogs->open(r);
     if (!path || path->isEmpty()) return std::nullopt;
     bool& failed = kind_.flags(ctx_).FileError;
     failed = false;
+    const GrpTable grpBefore = ctx_.grp.GrpFileData;
+    const SmTable smBefore = ctx_.sm.SmFileData;
+    if (overEditor) kind_.EditToFile(ctx_);
     FileReadFailure why;
     if (!kind_.ReadFile(ctx_, *path, &why) || failed) {
+        ctx_.grp.GrpFileData = grpBefore;
+        ctx_.sm.SmFileData = smBefore;
         // A file of another kind: the reader has told, with the file's name.
         if (!why.told) ctx_.message(FileFailureMessage(say(refusal), *path, why.reason));
         return std::nullopt;
@@ -135,7 +142,8 @@ void GrpSmEditor::verifyWithController(Frame f, Words invalid, const VerifyWords
 void GrpSmEditor::openFile(Frame f, Words title, Words refusal) {
     Command cmd(*this, f);
     if (!mayGiveUpEdits(EditsAt::Replace)) return;
-    if (!chooseAndRead(title, refusal)) return; // the editor stays as it was
+    // A file of some groups or macros changes those alone.
+    if (!chooseAndRead(title, refusal, true)) return; // the editor stays as it was
     kind_.FileToEdit(ctx_);
     showTable();
     markClean();
@@ -145,7 +153,9 @@ void GrpSmEditor::verifyWithFile(Frame f, Words invalid, Words title, Words refu
                                  const VerifyWords& result) {
     Command cmd(*this, f);
     if (!checked(invalid)) return;
-    if (!chooseAndRead(title, refusal)) return;
+    // What a file does not carry is not compared: it stands as the editor
+    // has it.
+    if (!chooseAndRead(title, refusal, true)) return;
     kind_.Compare(ctx_);
     showVerifyResult(result);
 }
@@ -186,7 +196,7 @@ void GrpSmEditor::printIndicated(Frame f, Words invalid, std::optional<Words> qu
 }
 
 void GrpSmEditor::printChosenFile(Words title, Words refusal) {
-    const auto path = chooseAndRead(title, refusal);
+    const auto path = chooseAndRead(title, refusal, false);
     if (!path) return;
     kind_.flags(ctx_).FileName = QFileInfo(*path).fileName();
     ctx_.print.PrintFileFlag = true;

@@ -147,7 +147,7 @@ private:
     bool mayGiveUpEdits(EditsAt at);
     bool readController();
     FileDialogRequest fileRequest(Words title) const;
-    std::optional<QString> chooseAndRead(Words title, Words refusal);
+    std::optional<QString> chooseAndRead(Words title, Words refusal, bool overEditor);
     void showVerifyResult(const VerifyWords& result);
 
     const TableKind& kind_;

@@ -13,29 +13,59 @@
 
 namespace rer {
 
+namespace {
+
+// A control character, which no byte of a two-byte character can be: the
+// decoder maps some of them elsewhere (1A to 1C, 1C to 7F, 7F to 1A), so
+// they are taken apart from the text around them.
+bool isControl(uint c) { return c < 0x20 || c == 0x7f; }
+
+} // namespace
+
 bool DecodeShiftJis(const QByteArray& bytes, QString& out) {
     QStringDecoder dec("Shift_JIS", QStringDecoder::Flag::Stateless);
     if (!dec.isValid()) return false;
-    out = dec.decode(bytes);
-    return !dec.hasError() && !out.contains(QChar::ReplacementCharacter);
+    out.clear();
+    out.reserve(bytes.size());
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= bytes.size(); ++i) {
+        const bool end = i == bytes.size();
+        if (!end && !isControl(uchar(bytes[i]))) continue;
+        if (i > from) out += dec.decode(QByteArrayView(bytes).sliced(from, i - from));
+        if (dec.hasError()) return false;
+        if (!end) out += QChar(uchar(bytes[i]));
+        from = i + 1;
+    }
+    return !out.contains(QChar::ReplacementCharacter);
 }
 
 bool EncodeShiftJis(const QString& text, QByteArray& out) {
     QStringEncoder enc("Shift_JIS", QStringEncoder::Flag::Stateless);
     if (!enc.isValid()) return false;
-    out = enc.encode(text);
-    if (enc.hasError()) return false;
+    out.clear();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool end = i == text.size();
+        if (!end && !isControl(text[i].unicode())) continue;
+        if (i > from) out += enc.encode(QStringView(text).sliced(from, i - from));
+        if (enc.hasError()) return false;
+        if (!end) out += char(text[i].unicode());
+        from = i + 1;
+    }
     // A character without a code comes out as a substitute: check the way back.
     QString back;
     return DecodeShiftJis(out, back) && back == text;
+}
+
+QString CutShortText(int languageNo) {
+    return PickText(languageNo, QStringLiteral("ファイルが途中で切れています"), QStringLiteral("the file is cut short"));
 }
 
 // ---- Reader
 
 bool DataFileReader::open(const QString& path) {
     text_.clear();
-    pos_ = 0;
-    afterComma_ = false;
+    rewind();
     trouble_ = Trouble::None;
     detail_.clear();
     systemWhy_ = {};
@@ -48,10 +78,18 @@ bool DataFileReader::open(const QString& path) {
     errno = 0;
     if (!f.open(QIODevice::ReadOnly)) return failed();
     errno = 0;
-    const QByteArray bytes = f.readAll();
+    QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) return failed();
+    // The end-of-file mark ends the file; no byte of a character is 1A.
+    const qsizetype mark = bytes.indexOf('\x1a');
+    if (mark >= 0) bytes.truncate(mark);
     if (!DecodeShiftJis(bytes, text_)) {
-        trouble_ = Trouble::NotShiftJis;
+        // The first byte of a two-byte character, and nothing after it: the
+        // file was cut inside the character.
+        const uchar last = bytes.isEmpty() ? 0 : uchar(bytes.back());
+        const bool lead = (last >= 0x81 && last <= 0x9f) || (last >= 0xe0 && last <= 0xfc);
+        QString before;
+        trouble_ = lead && DecodeShiftJis(bytes.chopped(1), before) ? Trouble::Cut : Trouble::NotShiftJis;
         text_.clear();
         return false;
     }
@@ -68,6 +106,7 @@ QString DataFileReader::error(int languageNo) const {
     case Trouble::TooLarge:
         return PickText(languageNo, QStringLiteral("数値 %1 が大きすぎます"), QStringLiteral("the number %1 is too large"))
             .arg(detail_);
+    case Trouble::Cut: return CutShortText(languageNo);
     }
     return QString();
 }
@@ -77,24 +116,52 @@ bool isSpace(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); 
 bool isLineEnd(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
 } // namespace
 
-bool DataFileReader::holdsNothing() const {
-    for (QChar c : text_)
-        if (!isSpace(c) && !isLineEnd(c) && c != QChar(0x1a)) return false;
+bool DataFileReader::blankFrom(qsizetype p) const {
+    for (; p < text_.size(); ++p)
+        if (!isSpace(text_[p]) && !isLineEnd(text_[p])) return false;
     return true;
 }
 
-bool DataFileReader::endsWhole() const {
-    qsizetype end = text_.size();
-    while (end > 0 && (isSpace(text_[end - 1]) || text_[end - 1] == QChar(0x1a))) --end;
-    return end == 0 || isLineEnd(text_[end - 1]);
-}
+bool DataFileReader::holdsNothing() const { return blankFrom(0); }
 
 bool DataFileReader::atEnd() const {
-    // A comma at the end of the text still leaves its empty item.
-    if (afterComma_) return false;
-    qsizetype p = pos_;
-    while (p < text_.size() && isSpace(text_[p])) ++p;
-    return p >= text_.size() || text_[p] == QChar(0x1a);
+    // After a comma the record goes on.
+    return !afterComma_ && blankFrom(pos_);
+}
+
+// The line of a place in the text: CR LF, a lone CR and a lone LF each end
+// one.
+int DataFileReader::lineAt(qsizetype p) const {
+    int line = 1;
+    for (qsizetype i = 0; i < p && i < text_.size(); ++i) {
+        if (text_[i] == QLatin1Char('\n') ||
+            (text_[i] == QLatin1Char('\r') && (i + 1 >= text_.size() || text_[i + 1] != QLatin1Char('\n'))))
+            ++line;
+    }
+    return line;
+}
+
+int DataFileReader::lastLine() const {
+    qsizetype end = text_.size();
+    while (end > 0 && (isSpace(text_[end - 1]) || isLineEnd(text_[end - 1]))) --end;
+    return end == 0 ? 0 : lineAt(end - 1);
+}
+
+std::optional<int> DataFileReader::lineWithoutItems() const {
+    if (!lone_) return std::nullopt;
+    return lineAt(*lone_);
+}
+
+QString DataFileReader::lineText(int line) const {
+    qsizetype from = 0;
+    for (int l = 1; l < line && from < text_.size(); ++l) {
+        while (from < text_.size() && !isLineEnd(text_[from])) ++from;
+        if (from < text_.size() && text_[from] == QLatin1Char('\r')) ++from;
+        if (from < text_.size() && text_[from] == QLatin1Char('\n')) ++from;
+    }
+    qsizetype to = from;
+    while (to < text_.size() && !isLineEnd(text_[to])) ++to;
+    return text_.mid(from, to - from);
 }
 
 // Takes the line end at pos_, if any: CR LF, CR or LF.
@@ -105,16 +172,25 @@ void DataFileReader::skipLineEnd() {
 
 std::optional<Value> DataFileReader::next() {
     const qsizetype n = text_.size();
+    lone_.reset();
     while (pos_ < n && isSpace(text_[pos_])) ++pos_;
+    // An item after a line end begins its line.
+    const bool firstOfLine = !afterComma_;
     if (afterComma_) {
-        // A comma at the end of a record leaves an empty last item.
         afterComma_ = false;
-        if (pos_ >= n || isLineEnd(text_[pos_])) {
+        // A comma as the last character: the file ends inside the record.
+        if (pos_ >= n) {
+            trouble_ = Trouble::Cut;
+            return std::nullopt;
+        }
+        // A comma at the end of a record leaves an empty last item.
+        if (isLineEnd(text_[pos_])) {
             skipLineEnd();
             return Value();
         }
     } else {
-        if (pos_ >= n || text_[pos_] == QChar(0x1a)) return std::nullopt;
+        // Blank lines and blanks after the last record end the file.
+        if (blankFrom(pos_)) return std::nullopt;
         // An empty line is a record of one empty item, as the writer writes it.
         if (isLineEnd(text_[pos_])) {
             skipLineEnd();
@@ -122,23 +198,34 @@ std::optional<Value> DataFileReader::next() {
         }
     }
 
+    const qsizetype start = pos_;
     Value v;
     bool tooLarge = false;
+    bool written = true; // an item as the files are written
     if (text_[pos_] == QLatin1Char('"')) {
-        const qsizetype start = pos_ + 1;
-        qsizetype end = text_.indexOf(QLatin1Char('"'), start);
-        if (end < 0) end = n;
-        v = Value::text(text_.mid(start, end - start));
-        pos_ = end < n ? end + 1 : n;
+        const qsizetype from = pos_ + 1;
+        const qsizetype end = text_.indexOf(QLatin1Char('"'), from);
+        if (end < 0) {
+            // The file ends inside the item.
+            trouble_ = Trouble::Cut;
+            pos_ = n;
+            return std::nullopt;
+        }
+        v = Value::text(text_.mid(from, end - from));
+        pos_ = end + 1;
         // Anything up to the separator belongs to nothing.
-        while (pos_ < n && text_[pos_] != QLatin1Char(',') && !isLineEnd(text_[pos_])) ++pos_;
+        while (pos_ < n && text_[pos_] != QLatin1Char(',') && !isLineEnd(text_[pos_])) {
+            if (!isSpace(text_[pos_])) written = false;
+            ++pos_;
+        }
     } else {
-        const qsizetype start = pos_;
         while (pos_ < n && text_[pos_] != QLatin1Char(',') && !isLineEnd(text_[pos_])) ++pos_;
         const QString raw = text_.mid(start, pos_ - start).trimmed();
+        const bool whole = StrictNumber(raw).has_value();
+        written = raw.isEmpty() || whole;
         if (raw.isEmpty()) {
             v = Value();
-        } else if (wholeNumbers_ ? StrictNumber(raw).has_value() : HasLeadingNumber(raw)) {
+        } else if (wholeNumbers_ ? whole : HasLeadingNumber(raw)) {
             const double d = LeadingNumber(raw);
             tooLarge = !std::isfinite(d);
             if (tooLarge) {
@@ -154,6 +241,7 @@ std::optional<Value> DataFileReader::next() {
         ++pos_;
         afterComma_ = true;
     } else {
+        if (firstOfLine && !written) lone_ = start;
         skipLineEnd();
     }
     // A bare number that does not fit is no item: the read fails there.

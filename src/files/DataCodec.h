@@ -15,26 +15,37 @@ namespace rer {
 //
 // Reading is item by item, as the files were written: items end at a comma
 // or a line end outside quotes, so an empty line is a record of one empty
-// item; reading past the last item fails, and so does a bare number too
-// large for a double ("1e999"): next() gives nothing for it, with error().
+// item. The file ends where its items end: blank lines and blanks after the
+// last record, and what follows an end-of-file mark (Ctrl-Z, byte 1A), are
+// no items; a last record without its line end is whole. Reading past the
+// last item fails, and so does a bare number too large for a double
+// ("1e999"), and a file that ends inside a quoted item or after a comma
+// (cut inside a record): next() gives nothing for them, with error().
 class DataFileReader {
 public:
-    // Reads and decodes the whole file. False (with error()) when the file
-    // cannot be read or is not valid Shift-JIS.
+    // Reads and decodes the file up to its end-of-file mark, if any. False
+    // (with error()) when the file cannot be read, is not valid Shift-JIS
+    // or ends inside a character.
     bool open(const QString& path);
     // Starts again at the first item.
-    void rewind() { pos_ = 0; afterComma_ = false; }
+    void rewind() { pos_ = 0; afterComma_ = false; lone_ = {}; }
     // A bare item is a number only when it is one as a whole, with blanks
     // around it and none inside; otherwise ("12abc", "1 2") its text. Off:
     // a bare item with a leading number is that number.
     void setWholeNumbers(bool on) { wholeNumbers_ = on; }
+    // No item is left: what remains is blank lines and blanks.
     bool atEnd() const;
     // The file holds nothing but blanks and line ends.
     bool holdsNothing() const;
-    // The text ends with a line end, as every record of a data file does
-    // (an end-of-file mark or blanks after it aside): false for a file cut
-    // inside its last record.
-    bool endsWhole() const;
+    // The number of the last line that holds anything.
+    int lastLine() const;
+    // The line of the last item read when that item stood alone on its
+    // line and is no item as the files are written (a text in quotes with
+    // nothing after them, a number, nothing): a line whose items are not
+    // separated by commas, as 1;"5";"3" or KZ;NEW.
+    std::optional<int> lineWithoutItems() const;
+    // The text of a line (1 the first), without its line end.
+    QString lineText(int line) const;
 
     // The next item; nothing when the file has no more items.
     std::optional<Value> next();
@@ -52,11 +63,16 @@ public:
 
 private:
     void skipLineEnd();
+    bool blankFrom(qsizetype p) const;
+    int lineAt(qsizetype p) const;
 
-    enum class Trouble { None, System, NotShiftJis, TooLarge };
+    enum class Trouble { None, System, NotShiftJis, TooLarge, Cut };
     QString text_;
     qsizetype pos_ = 0;
     bool afterComma_ = false; // the last item ended at a comma
+    // Where the last item began, when it stood alone on its line and is
+    // no item as the files are written.
+    std::optional<qsizetype> lone_;
     bool wholeNumbers_ = false;
     Trouble trouble_ = Trouble::None;
     QString detail_;        // the number that is too large
@@ -98,8 +114,12 @@ private:
 };
 
 // Shift-JIS text: decode (false on bytes that are not Shift-JIS) and encode
-// (false when a character has no Shift-JIS code).
+// (false when a character has no Shift-JIS code). A control character
+// (below 20, 7F) is its own byte both ways.
 bool DecodeShiftJis(const QByteArray& bytes, QString& out);
 bool EncodeShiftJis(const QString& text, QByteArray& out);
+
+// "the file is cut short", in the language (1 Japanese, otherwise English).
+QString CutShortText(int languageNo);
 
 } // namespace rer

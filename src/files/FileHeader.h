@@ -19,11 +19,20 @@ void Because(FileReadFailure* why, const QString& reason);
 // The readers' own reasons, in the window's language.
 QString EmptyFileReason(const AppContext& ctx);    // "the file is empty"
 QString CutShortReason(const AppContext& ctx);     // "the file is cut short"
-// Why the reader could not give its next item: its own trouble (the
-// system's words, a number too large), an empty file, or a file cut short.
+// Why the reader could not give the next item of a record it had begun: its
+// own trouble (the system's words, a number too large), an empty file, or
+// a file cut short.
 QString StopReason(const AppContext& ctx, const DataFileReader& r);
+// Why the reader could not give the first item of a record the file must
+// hold: its own trouble, an empty file, or where the file ends ("the file
+// ends after line 1").
+QString EndReason(const AppContext& ctx, const DataFileReader& r);
+// A line whose items are not separated by commas, with what it holds:
+// "line 2 holds no comma-separated items: KZ;NEW".
+QString NoItemsReason(const AppContext& ctx, const DataFileReader& r, int line);
 // A cell that the reader cannot take, named with the text it holds:
 // "Group No.5 END = 12abc", as a parameter cell is named "PUSH(1) = 70000".
+// A control character in the text is shown by its code: "5<7F>".
 QString CellReason(const QString& name, const QString& text);
 
 // Tells that the file is of another kind than the reader's: its refusal,
@@ -36,9 +45,5 @@ void TellOtherKind(AppContext& ctx, const QString& refusal, const QString& path,
 // showing `refusal`; `why` says that it was told).
 bool OpenTaggedFile(AppContext& ctx, DataFileReader& r, const QString& path, const QString& kind,
                     const QString& refusal, FileReadFailure* why = nullptr);
-
-// After the last item a reader takes: false, with the reason, when the
-// file's last record has no line end (the file was cut inside it).
-bool EndsWhole(const AppContext& ctx, const DataFileReader& r, FileReadFailure* why);
 
 } // namespace rer

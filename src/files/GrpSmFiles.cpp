@@ -39,10 +39,12 @@ class CellReader {
 public:
     CellReader(const AppContext& ctx, DataFileReader& r, FileReadFailure* why) : ctx_(ctx), r_(r), why_(why) {}
 
-    bool next(const QString& name, int lo, int hi, int& out) {
+    // `first`: the first item of a record the file must hold, where a file
+    // of the records before it ends rather than is cut.
+    bool next(const QString& name, int lo, int hi, int& out, bool first = false) {
         const auto item = r_.next();
         if (!item) {
-            Because(why_, StopReason(ctx_, r_));
+            Because(why_, first ? EndReason(ctx_, r_) : StopReason(ctx_, r_));
             return false;
         }
         const auto n = wholeCell(*item);
@@ -72,10 +74,8 @@ struct NumberedLayout {
     QString kind;      // "GRP", "SM"
     QString refusal;   // a file of another kind
     QStringList sizes; // the items of the sizes record
-    int countAt;       // the one of them that counts the records after it
     QString number;    // the item that leads a record
     int lo, hi;        // its range
-    QString shortfall; // "%1 of %2 groups": the records the file holds and says
 };
 
 // The first two records of a group or macro file: "VO-D6" and the kind, then
@@ -89,10 +89,11 @@ void writeHead(DataFileWriter& w, const QString& kind, std::initializer_list<int
 }
 
 // Reads a group or macro file: its sizes record, then records each led by
-// its number, the rest of which `body(cells, number)` reads. False, with
-// `error` set and `why` given, when a cell is not wholly a number or does
-// not fit its field, when the file holds fewer records than it says or its
-// last record is cut; a file of another kind is refused with its message.
+// its number, the rest of which `body(cells, number)` reads. The sizes are
+// the table's, not a count of the records the file holds: a file may carry
+// some of them only. False, with `error` set and `why` given, when a cell
+// is not wholly a number or does not fit its field, or the file ends inside
+// a record; a file of another kind is refused with its message.
 template <class Body>
 bool readNumberedRecords(AppContext& ctx, const QString& path, const NumberedLayout& l, bool& error,
                          FileReadFailure* why, Body body) {
@@ -100,23 +101,15 @@ bool readNumberedRecords(AppContext& ctx, const QString& path, const NumberedLay
     r.setWholeNumbers(true); // "12abc" is no number
     CellReader cells(ctx, r, why);
     bool ok = OpenTaggedFile(ctx, r, path, l.kind, l.refusal, why);
-    int count = 0;
     for (int i = 0; ok && i < int(l.sizes.size()); ++i) {
-        int v = 0;
-        ok = cells.next(l.sizes[i], 0, std::numeric_limits<int16_t>::max(), v);
-        if (i == l.countAt) count = v;
+        int ignored = 0;
+        ok = cells.next(l.sizes[i], std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max(), ignored,
+                        i == 0);
     }
-    int records = 0;
     while (ok && !r.atEnd()) {
         int n = 0;
         ok = cells.next(l.number, l.lo, l.hi, n) && body(cells, n);
-        ++records;
     }
-    if (ok && records < count) {
-        Because(why, CutShortReason(ctx) + l.shortfall.arg(records).arg(count));
-        ok = false;
-    }
-    if (ok) ok = EndsWhole(ctx, r, why);
     if (!ok) error = true;
     return ok;
 }
@@ -174,11 +167,9 @@ bool ReadGrpFile(AppContext& ctx, const QString& path, FileReadFailure* why) {
                             QStringLiteral("Not GRP Data file for DI-D6. Opening file is canceled.")),
         .sizes = {ctx.pick(QStringLiteral("グループ数"), QStringLiteral("Groups")),
                   ctx.pick(QStringLiteral("グループの項目数"), QStringLiteral("Items per group"))},
-        .countAt = 0,
         .number = ctx.pick(QStringLiteral("グループNo."), QStringLiteral("Group No.")),
         .lo = 0,
         .hi = 99,
-        .shortfall = ctx.pick(QStringLiteral("（%2グループのうち%1グループ）"), QStringLiteral(" (%1 of %2 groups)")),
     };
     const QString start = ctx.pick(QStringLiteral("グループNo.%1 開始位置"), QStringLiteral("Group No.%1 START"));
     const QString end = ctx.pick(QStringLiteral("グループNo.%1 終了位置"), QStringLiteral("Group No.%1 END"));
@@ -201,11 +192,9 @@ bool ReadSmFile(AppContext& ctx, const QString& path, FileReadFailure* why) {
         .sizes = {ctx.pick(QStringLiteral("ステップ数"), QStringLiteral("Steps per macro")),
                   ctx.pick(QStringLiteral("ステップの項目数"), QStringLiteral("Items per step")),
                   ctx.pick(QStringLiteral("マクロ数"), QStringLiteral("Macros"))},
-        .countAt = 2,
         .number = QStringLiteral("SM No."),
         .lo = 1,
         .hi = 9,
-        .shortfall = ctx.pick(QStringLiteral("（%2マクロのうち%1マクロ）"), QStringLiteral(" (%1 of %2 macros)")),
     };
     // The step as the window labels it: "Step 1" to "Step16".
     const QString command = ctx.pick(QStringLiteral("SM No.%1 Step%2 命令"), QStringLiteral("SM No.%1 Step%2 Command"));

@@ -20,9 +20,9 @@ bool WriteSmFile(AppContext& ctx, const QString& path, QString* error = nullptr)
 // macros the file carries, in any order, take its values; the others keep
 // theirs. Every cell is a number as a whole ("7" in quotes is 7, "12abc" is
 // none) that fits its field (16 bits; a group number 0..99, a macro number
-// 1..9). The file holds at least as many records as its sizes record says
-// (99 groups, 9 macros as the program writes them) and its last record ends
-// with its line end. Nothing changes unless the whole file was read. A file
+// 1..9). The sizes record ("99,3", "16,2,9") gives the table's sizes, not
+// the number of records the file holds: a file of group 5 alone changes
+// group 5 alone. Nothing changes unless the whole file was read. A file
 // of another kind is refused with a message; any other failure sets the
 // error flag without one. `why`, when given, tells the caller which, and
 // why in the window's language.

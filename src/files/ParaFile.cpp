@@ -71,7 +71,7 @@ bool ReadParaFile(AppContext& ctx, Product p, const QString& path, FileReadFailu
                         why))
         return fail(QString());
     const auto count = r.next();
-    if (!count) return stop();
+    if (!count) return fail(EndReason(ctx, r));
 
     ParaFileTable table(pp.ParaFileData.size());
     table[0][0] = Value::text(QFileInfo(path).fileName());
@@ -80,6 +80,13 @@ bool ReadParaFile(AppContext& ctx, Product p, const QString& path, FileReadFailu
     for (double k = 0; k < sections; ++k) {
         const QString expected = QString::fromLatin1(SectionAt(k).name);
         const auto name = r.next();
+        // The file ends after a whole section, short of those it counts.
+        if (!name && r.error(ctx.opt.LanguageNo).isEmpty())
+            return fail(ctx.pick(QStringLiteral("ファイルが%1行目で終わっています（%3セクションのうち%2セクション）"),
+                                 QStringLiteral("the file ends after line %1 (%2 of %3 sections)"))
+                            .arg(r.lastLine())
+                            .arg(int(k))
+                            .arg(count->toText()));
         if (!name) return stop();
         if (name->toText() != expected)
             return fail(ctx.pick(QStringLiteral("%2 セクションの位置に「%1」があります"),
@@ -112,7 +119,6 @@ bool ReadParaFile(AppContext& ctx, Product p, const QString& path, FileReadFailu
             }
         }
     }
-    if (!EndsWhole(ctx, r, why)) return fail(QString());
     pp.ParaFileData = std::move(table);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "link/TextHelpers.h"
 
 #include <cmath>
+#include <optional>
 
 namespace rer {
 
@@ -14,13 +15,28 @@ namespace {
 
 bool fitsSevenCharacters(double n) { return n < 1000000 && n > -100000; }
 
+// The number of a number cell: a bare number, or a text that is one number
+// as a whole ("5" in quotes is 5; "12abc" and "5" with a control character
+// after it are none); an empty cell is 0 where `empty` allows it. Nothing
+// for anything else, a number beyond a double too.
+std::optional<double> cellNumber(const Value& item, bool empty) {
+    std::optional<double> n;
+    if (item.isNumber())
+        n = item.toNumber();
+    else if (item.isEmpty() || (item.isText() && item.toText().isEmpty()))
+        n = empty ? std::optional<double>(0) : std::nullopt;
+    else
+        n = StrictNumber(item.toText());
+    if (!n || !std::isfinite(*n)) return std::nullopt;
+    return n;
+}
+
 // The two-axis form of a position cell: the number with a leading blank when
 // it is not negative, right-aligned in 7 characters as the grid shows it.
 bool posiText(const Value& item, Value& out) {
-    if (item.isText() && !HasLeadingNumber(item.toText())) return false;
-    const double n = item.toNumber();
-    if (!fitsSevenCharacters(n)) return false;
-    const std::optional<QString> t = PadRight((n < 0 ? QString() : QStringLiteral(" ")) + ShortestText(n), 7);
+    const std::optional<double> n = cellNumber(item, item.isEmpty());
+    if (!n || !fitsSevenCharacters(*n)) return false;
+    const std::optional<QString> t = PadRight((*n < 0 ? QString() : QStringLiteral(" ")) + ShortestText(*n), 7);
     if (!t) return false;
     out = Value::text(*t);
     return true;
@@ -57,12 +73,14 @@ bool ReadPosiFile(AppContext& ctx, Product p, const QString& path, FileReadFailu
     ProductPositions& pos = ctx.pos.of(p);
     const bool two = p == Product::TwoAxis;
     DataFileReader r;
+    // "12abc" is no number: a number cell holding it refuses the file.
+    r.setWholeNumbers(true);
     const auto fail = [&](const QString& reason) {
         pos.PosiFileError = true;
         Because(why, reason);
         return false;
     };
-    // The reader could not give its next item.
+    // The reader could not give the next item of a record it had begun.
     const auto stop = [&] { return fail(StopReason(ctx, r)); };
     if (!r.open(path) || r.holdsNothing()) return stop();
     QString tag;
@@ -74,11 +92,32 @@ bool ReadPosiFile(AppContext& ctx, Product p, const QString& path, FileReadFailu
         return fail(QString());
     };
     if (tag != QLatin1String("VO-D6")) return otherKind();
+    // The items after the tag: nothing (with `why`) when the file ends, or
+    // when a line holds a single item that no file of this kind holds, as
+    // the line 1;"5";"3" of a spreadsheet's export with another separator.
+    const auto item = [&]() -> std::optional<Value> {
+        std::optional<Value> v = r.next();
+        if (!v) {
+            stop();
+            return std::nullopt;
+        }
+        if (const auto line = r.lineWithoutItems()) {
+            fail(NoItemsReason(ctx, r, *line));
+            return std::nullopt;
+        }
+        return v;
+    };
+    const auto text = [&](QString& out) {
+        const auto v = item();
+        if (v) out = v->toText();
+        return bool(v);
+    };
     std::array<QString, 2> device, marker;
-    if (!r.nextText(device[0])) return stop();
+    if (!r.nextText(device[0])) return fail(EndReason(ctx, r));
+    if (const auto line = r.lineWithoutItems()) return fail(NoItemsReason(ctx, r, *line));
     if (device[0] == QLatin1String("PRM") || device[0] == QLatin1String("GRP") || device[0] == QLatin1String("SM"))
         return otherKind();
-    if (!r.nextText(device[1]) || !r.nextText(marker[0])) return stop();
+    if (!text(device[1]) || !text(marker[0])) return false;
     if (marker[0] == QLatin1String("1")) {
         // Old format: no markers; the item just read was the first position.
         marker = {QStringLiteral("OLD"), QStringLiteral("OLD")};
@@ -86,8 +125,8 @@ bool ReadPosiFile(AppContext& ctx, Product p, const QString& path, FileReadFailu
         QString skip;
         for (int i = 0; i < 3; ++i)
             if (!r.nextText(skip)) return stop();
-    } else if (!r.nextText(marker[1])) {
-        return stop();
+    } else if (!text(marker[1])) {
+        return false;
     }
 
     // A cell the table cannot hold, as the reason names it: "Position
@@ -100,24 +139,29 @@ bool ReadPosiFile(AppContext& ctx, Product p, const QString& path, FileReadFailu
     // Positions the file does not carry keep what the table held.
     PosiFileTable table = pos.PosiFileData;
     while (!r.atEnd()) {
-        const auto no = r.next();
-        if (!no) return stop();
-        const double n = RoundDecimal(no->toNumber(), 0, HalfRule::ToEven);
+        const auto no = item();
+        if (!no) return false;
+        const std::optional<double> number = cellNumber(*no, false);
+        const double n = number ? RoundDecimal(*number, 0, HalfRule::ToEven) : -1;
         if (n < 0 || n > 399)
             return fail(CellReason(ctx.pick(QStringLiteral("ポジションNo"), QStringLiteral("Position No.")), no->toText()));
         auto& row = table[size_t(n)];
         for (int c = 1; c <= 12; ++c) {
-            const auto cell = r.next();
-            if (!cell) return stop();
-            // A number too large for a double would be shown and checked as
-            // a text that reads as 0.
-            if (c != 12 && !std::isfinite(cell->toNumber())) return misfit(int(n), c, *cell);
+            const auto cell = item();
+            if (!cell) return false;
+            if (c == 12) {
+                row[c] = *cell; // the comment, as it stands
+                continue;
+            }
+            // A number cell holds a number as a whole, or nothing.
+            const std::optional<double> v = cellNumber(*cell, true);
+            if (!v) return misfit(int(n), c, *cell);
             if (c == 4 || c == 8) {
                 if (two) {
                     if (!posiText(*cell, row[c])) return misfit(int(n), c, *cell);
                     continue;
                 }
-                if (!fitsSevenCharacters(cell->toNumber())) return misfit(int(n), c, *cell);
+                if (!fitsSevenCharacters(*v)) return misfit(int(n), c, *cell);
             }
             row[c] = *cell;
         }

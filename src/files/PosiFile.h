@@ -12,9 +12,12 @@ struct FileReadFailure;
 // PosiFileNewOrOld only when the whole file was read; the rows of positions
 // the file does not carry keep what they held, so a file of only its head
 // leaves the table as it was. The two-axis table holds POSI1/POSI2 as
-// 7-character texts. A position that does not fit 7 characters (1,000,000 or
-// more, -100,000 or less), or a cell whose number is too large for a double,
-// fails the read. A file that is not a position file is refused with a
+// 7-character texts. A position number or number cell that is not one
+// number as a whole ("5" in quotes is 5, "12abc" none; an empty number cell
+// is allowed), a position that does not fit 7 characters (1,000,000 or
+// more, -100,000 or less), a number too large for a double, a line whose
+// items are not separated by commas, and a file that ends inside a record
+// fail the read. A file that is not a position file is refused with a
 // message; any other failure sets PosiFileError silently. `why`, when
 // given, tells the caller which, and why in the window's language.
 bool ReadPosiFile(AppContext& ctx, Product p, const QString& path, FileReadFailure* why = nullptr);

@@ -1,6 +1,7 @@
 #include "setup/ParamFields.h"
 
 #include "files/Decimal.h"
+#include "files/FileHeader.h"
 #include "files/Value.h"
 
 #include <QStringList>
@@ -154,7 +155,7 @@ std::optional<ParaCell> ParaTableMisfit(const ParaFileTable& t, Product p) {
 QString ParaCellText(const ParaFileTable& t, ParaCell c) {
     const size_t r = static_cast<size_t>(c.row), a = static_cast<size_t>(c.axis);
     const QString value = r < t.size() && a < t[r].size() ? t[r][a].toText() : QString();
-    return ParaItemName(c.row, c.axis) + QStringLiteral(" = ") + value;
+    return CellReason(ParaItemName(c.row, c.axis), value);
 }
 
 void ParaTableToRecord(const ParaFileTable& t, Product p, ParaRecord& rec) {

@@ -98,7 +98,9 @@ TEST_F(CatalogueTest, MalformedAndMissingFilesFailTheLoad) {
         {"negative count", {"-3"}, true, -3},
         {"count without a number", {"\"none\""}, true, 0},
         {"empty file", {}, false, 0},
-        {"a blank line: one empty count", {""}, true, 0},
+        // Blank lines end a file: one of a blank line is as empty.
+        {"a blank line", {""}, false, 0},
+        {"a count, then blank lines", {"0", "", "  "}, true, 0},
     };
     for (const auto& c : cases) {
         // Start from a loaded catalogue: nothing of it may survive the load.

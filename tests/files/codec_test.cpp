@@ -283,8 +283,9 @@ TEST(DataCodec, EveryRecordWrittenReadsBackAsWritten) {
     const Value one = Value::number(1), half = Value::number(-0.5), big = Value::number(1e300);
     const Value blank = Value::text(QString()), spaced = Value::text(QStringLiteral("  a, b  "));
     using Records = std::vector<std::vector<Value>>;
-    // A record of one empty item is an empty line: first, in the middle,
-    // twice in a row and last.
+    // A record of one empty item is an empty line: first, in the middle and
+    // twice in a row. Last, it is one of the blank lines that end a file:
+    // no record.
     const Records cases[] = {
         {{e}, {one}},
         {{one, half}, {e}, {spaced}},
@@ -305,6 +306,8 @@ TEST(DataCodec, EveryRecordWrittenReadsBackAsWritten) {
             items.insert(items.end(), rec.begin(), rec.end());
         }
         ASSERT_TRUE(w.commit(p)) << w.error().toStdString();
+        for (auto last = records.rbegin(); last != records.rend() && last->size() == 1 && last->front().isEmpty(); ++last)
+            items.pop_back();
         const std::vector<Value> back = ReadAllItems(p);
         EXPECT_TRUE(back == items) << "case " << k - 1 << ": " << w.content().toStdString();
     }
@@ -326,4 +329,131 @@ TEST(DataCodec, TheWriterRefusesANumberNoTextReadsBackAs) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray("former\r\n")) << bad;
     }
+}
+
+// A control character is its own byte both ways, whatever the code page's
+// converter makes of it (1A, 1C and 7F trade places in it).
+TEST(DataCodec, ControlCharactersAreTheirOwnBytes) {
+    for (int b = 0; b < 0x80; ++b) {
+        if (b >= 0x20 && b < 0x7f) continue;
+        const QByteArray bytes = QByteArray("a") + char(b) + sjis(QStringLiteral("位置")) + char(b);
+        QString text;
+        ASSERT_TRUE(DecodeShiftJis(bytes, text)) << b;
+        EXPECT_EQ(text, QStringLiteral("a") + QChar(b) + QStringLiteral("位置") + QChar(b)) << b;
+        QByteArray back;
+        ASSERT_TRUE(EncodeShiftJis(text, back)) << b;
+        EXPECT_EQ(back, bytes) << b;
+    }
+}
+
+// The file ends where its items end: a last record without its line end,
+// blank lines and blanks after it, an end-of-file mark (Ctrl-Z) and what
+// follows the mark are no items. An empty line before another record is
+// still a record of one empty item.
+TEST(DataCodec, TheFileEndsWhereItsItemsEnd) {
+    const struct {
+        const char* name;
+        QByteArray tail;
+    } cases[] = {
+        {"line end", "\r\n"},
+        {"no line end", ""},
+        {"a blank line", "\r\n\r\n"},
+        {"blank lines and blanks", "\r\n \t\r\n  \r\n\r\n"},
+        {"LF", "\n\n"},
+        {"mark after the line end", "\r\n\x1a"},
+        {"mark without a line end", "\x1a"},
+        {"mark, then more", QByteArray("\r\n\x1a\"more\",2\r\n")},
+        {"blank lines, then the mark", QByteArray("\r\n\r\n\x1a\r\n")},
+    };
+    QTemporaryDir dir;
+    const QString p = dir.filePath(QStringLiteral("e.lst"));
+    for (const auto& c : cases) {
+        writeBytes(p, "1\r\n\r\n\"a\",7" + c.tail);
+        DataFileReader r;
+        r.setWholeNumbers(true);
+        ASSERT_TRUE(r.open(p)) << c.name;
+        std::vector<Value> items;
+        while (!r.atEnd()) {
+            const auto v = r.next();
+            ASSERT_TRUE(v) << c.name;
+            items.push_back(*v);
+        }
+        EXPECT_TRUE(items == (std::vector<Value>{Value::number(1), Value(), Value::text(QStringLiteral("a")), Value::number(7)}))
+            << c.name;
+        EXPECT_FALSE(r.next()) << c.name;
+        EXPECT_TRUE(r.error(2).isEmpty()) << c.name;
+        EXPECT_EQ(r.lastLine(), 3) << c.name;
+        EXPECT_FALSE(r.holdsNothing()) << c.name;
+    }
+    // Nothing but blank lines and a mark: the file holds nothing.
+    writeBytes(p, " \r\n\r\n\x1a\"a\"");
+    DataFileReader r;
+    ASSERT_TRUE(r.open(p));
+    EXPECT_TRUE(r.holdsNothing());
+    EXPECT_TRUE(r.atEnd());
+    EXPECT_EQ(r.lastLine(), 0);
+}
+
+// A file that ends inside a quoted item or inside a character is cut short:
+// the reader says so, in the window's language. A byte that is no
+// Shift-JIS anywhere else is no text file.
+TEST(DataCodec, AFileCutInsideAnItemOrACharacter) {
+    QTemporaryDir dir;
+    const QString p = dir.filePath(QStringLiteral("c.lst"));
+    writeBytes(p, "1,\"ab");
+    DataFileReader r;
+    ASSERT_TRUE(r.open(p));
+    ASSERT_TRUE(r.next());
+    EXPECT_FALSE(r.atEnd());
+    EXPECT_FALSE(r.next());
+    EXPECT_EQ(r.error(2), QStringLiteral("the file is cut short"));
+    EXPECT_EQ(r.error(1), QString::fromUtf8("ファイルが途中で切れています"));
+
+    const QByteArray kanji = sjis(QStringLiteral("位"));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* why;
+    } cases[] = {
+        {"the first byte of a character last", "1,\"a" + kanji.left(1), "the file is cut short"},
+        {"before the mark", "1,\"a" + kanji.left(1) + "\x1a\"b\"\r\n", "the file is cut short"},
+        {"inside the text", "1,\"" + kanji.left(1) + "\"\r\n", "not a Shift-JIS text file"},
+    };
+    for (const auto& c : cases) {
+        writeBytes(p, c.bytes);
+        EXPECT_FALSE(r.open(p)) << c.name;
+        EXPECT_EQ(r.error(2), QString::fromLatin1(c.why)) << c.name;
+    }
+}
+
+// A line of one item that no data file holds (a text in quotes with more
+// after it, a bare text, a number with more after it) is a line whose items
+// are not separated by commas; what a spreadsheet's export with another
+// separator gives.
+TEST(DataCodec, ALineWithoutCommaSeparatedItems) {
+    QTemporaryDir dir;
+    const QString p = dir.filePath(QStringLiteral("s.lst"));
+    writeBytes(p, "\"VO-D6\"\r\n"
+                  "5\r\n"
+                  "\"comment\"\r\n"
+                  "\r\n"
+                  "1;\"5\";\"3\"\r\n"
+                  "KZ- 28L-100;NEW\r\n"
+                  "\"KZ- 28L-100\";\"NEW\"\r\n"
+                  "1;5;3\r\n"
+                  "\"a\",1;2\r\n"
+                  "3,\"b\" c\r\n");
+    DataFileReader r;
+    r.setWholeNumbers(true);
+    ASSERT_TRUE(r.open(p));
+    std::vector<int> lines;
+    while (!r.atEnd()) {
+        ASSERT_TRUE(r.next());
+        lines.push_back(r.lineWithoutItems().value_or(0));
+    }
+    // An item each, but the last two lines with two.
+    EXPECT_EQ(lines, (std::vector<int>{0, 0, 0, 0, 5, 6, 7, 8, 0, 0, 0, 0}));
+    EXPECT_EQ(r.lineText(5), QStringLiteral("1;\"5\";\"3\""));
+    EXPECT_EQ(r.lineText(1), QStringLiteral("\"VO-D6\""));
+    EXPECT_EQ(r.lastLine(), 10);
 }

@@ -63,37 +63,91 @@ TEST(GrpSmFiles, OnlyTheGroupsAndMacrosTheFileCarriesChange) {
     const MacroState sm = f.ctx.sm;
 
     // Groups: any order, the last record of a group wins, the rest stays.
-    // The sizes record counts the records the file holds.
+    // The sizes record gives the table's sizes, whatever the file holds.
     const QString two = f.tmp(QStringLiteral("two.grp"));
-    writeText(two, QStringLiteral("\"VO-D6\",\"GRP\"\r\n3,3\r\n\"9\",1,2\r\n\"5\",3,4\r\n\"5\",30,40\r\n"));
+    writeText(two, QStringLiteral("\"VO-D6\",\"GRP\"\r\n99,3\r\n\"9\",1,2\r\n\"5\",3,4\r\n\"5\",30,40\r\n"));
     ASSERT_TRUE(ReadGrpFile(f.ctx, two));
     GrpTable want = grp.GrpFileData;
     want[5] = {30, 40, want[5][2]};
     want[9] = {1, 2, want[9][2]};
     EXPECT_EQ(f.ctx.grp.GrpFileData, want);
     EXPECT_EQ(f.ctx.grp.GrpFileName, QStringLiteral("two.grp"));
-    // A file of its head only changes no group.
-    const QString head = f.tmp(QStringLiteral("head.grp"));
-    writeText(head, QStringLiteral("\"VO-D6\",\"GRP\"\r\n0,3\r\n"));
-    ASSERT_TRUE(ReadGrpFile(f.ctx, head));
+    // Its two first records only, under the sizes the program writes or
+    // others: no group changes.
+    for (const char* sizes : {"99,3", "0,3", "3,3"}) {
+        const QString head = f.tmp(QStringLiteral("head.grp"));
+        writeText(head, QStringLiteral("\"VO-D6\",\"GRP\"\r\n%1\r\n").arg(QString::fromLatin1(sizes)));
+        ASSERT_TRUE(ReadGrpFile(f.ctx, head)) << sizes;
+        EXPECT_EQ(f.ctx.grp.GrpFileData, want) << sizes;
+        EXPECT_EQ(f.ctx.grp.GrpFileName, QStringLiteral("head.grp")) << sizes;
+    }
+    // Group 5 alone: row 5 alone changes.
+    const QString five = f.tmp(QStringLiteral("five.grp"));
+    writeText(five, QStringLiteral("\"VO-D6\",\"GRP\"\r\n99,3\r\n\"5\",50,60\r\n"));
+    ASSERT_TRUE(ReadGrpFile(f.ctx, five));
+    want[5] = {50, 60, want[5][2]};
     EXPECT_EQ(f.ctx.grp.GrpFileData, want);
 
-    // Macros: a file of macro 3 only changes its two columns.
-    QString text = QStringLiteral("\"VO-D6\",\"SM\"\r\n16,2,1\r\n\"3\"\r\n");
-    for (int step = 0; step <= 15; ++step) text += QStringLiteral("5,%1\r\n").arg(step % 9 + 1);
-    const QString three = f.tmp(QStringLiteral("three.smd"));
-    writeText(three, text);
-    ASSERT_TRUE(ReadSmFile(f.ctx, three));
-    SmTable wantSm = sm.SmFileData;
-    for (int step = 0; step <= 15; ++step) {
-        wantSm[size_t(step)][4] = 5;
-        wantSm[size_t(step)][5] = int16_t(step % 9 + 1);
+    // Macros: a file of macro 3 alone, under the sizes the program writes or
+    // others, changes its two columns alone; its two first records alone
+    // change none.
+    for (const char* sizes : {"16,2,9", "16,2,1"}) {
+        QString text = QStringLiteral("\"VO-D6\",\"SM\"\r\n%1\r\n\"3\"\r\n").arg(QString::fromLatin1(sizes));
+        for (int step = 0; step <= 15; ++step) text += QStringLiteral("5,%1\r\n").arg(step % 9 + 1);
+        const QString three = f.tmp(QStringLiteral("three.smd"));
+        writeText(three, text);
+        f.ctx.sm.SmFileData = sm.SmFileData;
+        ASSERT_TRUE(ReadSmFile(f.ctx, three)) << sizes;
+        SmTable wantSm = sm.SmFileData;
+        for (int step = 0; step <= 15; ++step) {
+            wantSm[size_t(step)][4] = 5;
+            wantSm[size_t(step)][5] = int16_t(step % 9 + 1);
+        }
+        EXPECT_EQ(f.ctx.sm.SmFileData, wantSm) << sizes;
+        const QString head = f.tmp(QStringLiteral("head.smd"));
+        writeText(head, QStringLiteral("\"VO-D6\",\"SM\"\r\n%1\r\n").arg(QString::fromLatin1(sizes)));
+        ASSERT_TRUE(ReadSmFile(f.ctx, head)) << sizes;
+        EXPECT_EQ(f.ctx.sm.SmFileData, wantSm) << sizes;
     }
-    EXPECT_EQ(f.ctx.sm.SmFileData, wantSm);
 
     // The editor tables are the windows' business.
     EXPECT_EQ(f.ctx.grp.GrpData, grp.GrpData);
     EXPECT_EQ(f.ctx.sm.SmData, sm.SmData);
+}
+
+// The first records of a file the program saved, whole: the groups or
+// macros they carry change, the others keep what the table held.
+TEST(GrpSmFiles, TheFirstRecordsOfASavedFileChangeTheirGroupsOrMacrosAlone) {
+    FilesContext f;
+    for (size_t g = 1; g <= 99; ++g) f.ctx.grp.GrpData[g] = {int16_t(g), int16_t(g + 200), 0};
+    for (size_t step = 0; step <= 15; ++step)
+        for (size_t c = 0; c < 18; ++c) f.ctx.sm.SmData[step][c] = int16_t(c % 2 ? step + c : 5);
+    const QString grp = f.tmp(QStringLiteral("saved.grp")), sm = f.tmp(QStringLiteral("saved.smd"));
+    ASSERT_TRUE(WriteGrpFile(f.ctx, grp));
+    ASSERT_TRUE(WriteSmFile(f.ctx, sm));
+    const auto firstLines = [](const QString& path, int lines) {
+        const QByteArray whole = fileBytes(path);
+        qsizetype at = 0;
+        for (int i = 0; i < lines; ++i) at = whole.indexOf("\r\n", at) + 2;
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(whole.left(at));
+    };
+    firstLines(grp, 2 + 50);
+    firstLines(sm, 2 + 8 * 17);
+    for (auto& row : f.ctx.grp.GrpFileData) row = {7, 7, 0};
+    for (auto& step : f.ctx.sm.SmFileData) step.fill(1);
+    ASSERT_TRUE(ReadGrpFile(f.ctx, grp));
+    ASSERT_TRUE(ReadSmFile(f.ctx, sm));
+    for (size_t g = 1; g <= 99; ++g) {
+        const GrpTable::value_type want = g <= 50 ? f.ctx.grp.GrpData[g] : GrpTable::value_type{7, 7, 0};
+        EXPECT_EQ(f.ctx.grp.GrpFileData[g], want) << g;
+    }
+    for (size_t step = 0; step <= 15; ++step)
+        for (size_t c = 0; c < 18; ++c)
+            EXPECT_EQ(f.ctx.sm.SmFileData[step][c], c < 16 ? f.ctx.sm.SmData[step][c] : 1) << step << " " << c;
+    EXPECT_FALSE(f.ctx.grp.GrpFileError);
+    EXPECT_FALSE(f.ctx.sm.SmFileError);
 }
 
 TEST(GrpSmFiles, RefusedAndBrokenFilesLeaveTheTableAsItWas) {
@@ -166,9 +220,9 @@ TEST(GrpSmFiles, FailedSavesKeepTheFormerFile) {
 }
 
 // A number cell is read strictly: a quoted number is the number, a cell
-// that is not wholly a number or does not fit its field refuses the file,
-// as does a file cut inside a record or short of the records its sizes
-// record announces. The refusal says why, in the window's language, and
+// that is not wholly a number (a byte 7F in it too) or does not fit its
+// field refuses the file, as does a file that ends inside a record or
+// before its sizes. The refusal says why, in the window's language, and
 // names the cell with the text it holds; the table stays as it was.
 TEST(GrpSmFiles, CellsAreReadStrictlyAndARefusalSaysWhy) {
     const auto groups = [](int count, const QString& last = QString()) {
@@ -185,8 +239,6 @@ TEST(GrpSmFiles, CellsAreReadStrictlyAndARefusalSaysWhy) {
         }
         return t;
     };
-    QString cutNumber = groups(99);
-    cutNumber.chop(3); // "\"99\",99,19" for 199
     struct Case {
         const char* name;
         bool grp;
@@ -213,13 +265,16 @@ TEST(GrpSmFiles, CellsAreReadStrictlyAndARefusalSaysWhy) {
         {"group count 99x", true, QStringLiteral("\"VO-D6\",\"GRP\"\r\n99x,3\r\n"), "Groups = 99x", "グループ数 = 99x"},
         {"group end quoted 7", true, groups(98, QStringLiteral("\"99\",1,\"7\"\r\n")), nullptr, nullptr},
         {"group end quoted with blanks", true, groups(98, QStringLiteral("\"99\",1,\" 7 \"\r\n")), nullptr, nullptr},
-        {"groups cut inside a number", true, cutNumber, "the file is cut short", "ファイルが途中で切れています"},
         {"groups cut inside a record", true, groups(50, QStringLiteral("\"51\",51")), "the file is cut short",
          "ファイルが途中で切れています"},
-        {"50 of 99 groups", true, groups(50), "the file is cut short (50 of 99 groups)",
-         "ファイルが途中で切れています（99グループのうち50グループ）"},
-        {"head only", true, groups(0), "the file is cut short (0 of 99 groups)",
-         "ファイルが途中で切れています（99グループのうち0グループ）"},
+        {"group number cut inside its quotes", true, groups(50, QStringLiteral("\"51")), "the file is cut short",
+         "ファイルが途中で切れています"},
+        {"group end 5 and byte 7F", true, groups(98, QStringLiteral("\"99\",1,5\x7f\r\n")), "Group No.99 END = 5<7F>",
+         "グループNo.99 終了位置 = 5<7F>"},
+        {"first line only", true, QStringLiteral("\"VO-D6\",\"GRP\"\r\n"), "the file ends after line 1",
+         "ファイルが1行目で終わっています"},
+        {"sizes cut", true, QStringLiteral("\"VO-D6\",\"GRP\"\r\n99"), "the file is cut short",
+         "ファイルが途中で切れています"},
         {"empty", true, QString(), "the file is empty", "ファイルが空です"},
         {"blank lines", true, QStringLiteral("\r\n \r\n"), "the file is empty", "ファイルが空です"},
         {"tag only", true, QStringLiteral("\"VO-D6\"\r\n"), "the file is cut short", "ファイルが途中で切れています"},
@@ -230,10 +285,15 @@ TEST(GrpSmFiles, CellsAreReadStrictlyAndARefusalSaysWhy) {
         {"macro number 3abc", false, macros(9).replace(QStringLiteral("\"3\""), QStringLiteral("\"3abc\"")),
          "SM No. = 3abc", "SM No. = 3abc"},
         {"macro data quoted 7", false, macros(9, QStringLiteral("0,\"7\"")), nullptr, nullptr},
-        {"8 of 9 macros", false, macros(8), "the file is cut short (8 of 9 macros)",
-         "ファイルが途中で切れています（9マクロのうち8マクロ）"},
-        {"macros cut inside a number", false, macros(9).chopped(3), "the file is cut short", // "1" for 19
+        {"macro data quoted 7 and byte 7F", false, macros(9, QStringLiteral("0,\"7\x7f\"")),
+         "SM No.1 Step 1 Data = 7<7F>", "SM No.1 Step 1 データ = 7<7F>"},
+        {"macro ends after 5 of its steps", false,
+         macros(1) + QStringLiteral("\"2\"\r\n") + QStringLiteral("5,1\r\n").repeated(5), "the file is cut short",
          "ファイルが途中で切れています"},
+        {"macro cut inside a step", false, macros(1) + QStringLiteral("\"2\"\r\n5"), "the file is cut short",
+         "ファイルが途中で切れています"},
+        {"macros first line only", false, QStringLiteral("\"VO-D6\",\"SM\""), "the file ends after line 1",
+         "ファイルが1行目で終わっています"},
         {"macro count 9.5.1", false, QStringLiteral("\"VO-D6\",\"SM\"\r\n16,2,9.5.1\r\n"), "Macros = 9.5.1",
          "マクロ数 = 9.5.1"},
     };

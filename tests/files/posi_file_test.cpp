@@ -118,6 +118,29 @@ TEST(PosiFile, RefusedAndBrokenFilesLeaveEverythingAsItWas) {
         {"position 1e999", u(head) + u("\"1e999\",5,3,0,1,5,3,0,1,0,0,0,\"\"\r\n"), false, "Position No. = 1e999",
          "ポジションNo = 1e999"},
         {"no markers", u("\"VO-D6\",\"a\",\"b\"\r\n"), false, cut[0], cut[1]},
+        {"tag only", u("\"VO-D6\"\r\n\r\n"), false, "the file ends after line 1", "ファイルが1行目で終わっています"},
+        {"comment cut inside its quotes", u(head) + u("1,5,3,0,1,5,3,0,1,0,0,0,\"ab"), false, cut[0], cut[1]},
+        {"VEL 12abc", u(head) + u("1,12abc,3,0,1,5,3,0,1,0,0,0,\"\"\r\n"), false, "Position No.1 VEL1 = 12abc",
+         "ポジションNo1 速度1 = 12abc"},
+        {"ACC quoted 3 and byte 7F", u(head) + u("1,\"5\",\"3\x7f\",\"0\",\"1\",\"5\",\"3\",\"0\",\"1\",\"0\",\"0\",\"0\",\"\"\r\n"),
+         false, "Position No.1 ACC1 = 3<7F>", "ポジションNo1 加速1 = 3<7F>"},
+        {"POSI1 5 and byte 7F", u(head) + u("1,5,3,0,5\x7f,5,3,0,1,0,0,0,\"\"\r\n"), false, "Position No.1 POSI1 = 5<7F>",
+         "ポジションNo1 位置1 = 5<7F>"},
+        {"position 5abc", u(head) + u("\"5abc\",5,3,0,1,5,3,0,1,0,0,0,\"\"\r\n"), false, "Position No. = 5abc",
+         "ポジションNo = 5abc"},
+        {"position empty", u(head) + u(",5,3,0,1,5,3,0,1,0,0,0,\"\"\r\n"), false, "Position No. = ", "ポジションNo = "},
+        // A spreadsheet's export with ";" between the items, with and
+        // without quotes, and records of such a file after a good head.
+        {"semicolons", u("\"VO-D6\"\r\n\"KZ- 28L-100\";\"KZ- 28L-100\";\"NEW\";\"NEW\"\r\n"
+                        "1;\"5\";\"3\";\"0\";\"1500\";\"5\";\"3\";\"0\";\"100\";\"0\";\"0\";\"0\";\"a\"\r\n"),
+         false, "line 2 holds no comma-separated items: \"KZ- 28L-100\";\"KZ- 28L-100\";\"NEW\";\"NEW\"",
+         "2行目にカンマで区切られた項目がありません: \"KZ- 28L-100\";\"KZ- 28L-100\";\"NEW\";\"NEW\""},
+        {"semicolons without quotes", u("VO-D6\r\nKZ- 28L-100;KZ- 28L-100;NEW;NEW\r\n1;5;3;0;1500;5;3;0;100;0;0;0;a\r\n"),
+         false, "line 2 holds no comma-separated items: KZ- 28L-100;KZ- 28L-100;NEW;NEW",
+         "2行目にカンマで区切られた項目がありません: KZ- 28L-100;KZ- 28L-100;NEW;NEW"},
+        {"records with semicolons", u(head) + u("1;\"5\";\"3\";\"0\";\"1500\";\"5\";\"3\";\"0\";\"100\";\"0\";\"0\";\"0\";\"\"\r\n"),
+         false, "line 2 holds no comma-separated items: 1;\"5\";\"3\";\"0\";\"1500\";\"5\";\"3\";\"0\";\"100\";\"...",
+         "2行目にカンマで区切られた項目がありません: 1;\"5\";\"3\";\"0\";\"1500\";\"5\";\"3\";\"0\";\"100\";\"..."},
         {"empty", QString(), false, "the file is empty", "ファイルが空です"},
     };
     for (int16_t language : {int16_t(2), int16_t(1)}) {
@@ -152,6 +175,11 @@ TEST(PosiFile, RefusedAndBrokenFilesLeaveEverythingAsItWas) {
                                      QDir::toNativeSeparators(path));
     writeText(path, u(head) + u("1,5,3,0,1000000,,,,,,0,0,\"\"\r\n"));
     EXPECT_FALSE(W3kReadPosiFile(jp.ctx, path));
+    // Its positions are numbers as a whole too.
+    writeText(path, u(head) + u("1,5,3,0,\"abc\",,,,,,0,0,\"\"\r\n"));
+    FileReadFailure why;
+    EXPECT_FALSE(ReadPosiFile(jp.ctx, Product::OneAxis, path, &why));
+    EXPECT_EQ(why.reason, u("ポジションNo1 位置1 = abc"));
     // Its hidden axis-2 cells are not checked by the grid: a number too
     // large for them fails the read too.
     for (const char* cells : {"\"1e999\",,,,", ",,,\"1e999\","}) {
@@ -227,4 +255,72 @@ TEST(PosiTable, UnitConversionsUseEachAxisActuator) {
     f.ctx.dev.one[0].Lead = 0;
     W3kPosiTblPlsToMm(f.ctx);
     EXPECT_EQ(v[5][2], n(0));
+}
+
+// A file of 399 positions as the program writes them, cut: at 2,000 bytes,
+// and at every byte of one record (inside a number, a quoted text, a
+// two-byte character of the comment, after a comma). A cut inside a record
+// says the file is cut short; a cut at the end of a record leaves a whole
+// file of the positions before it.
+TEST(PosiFile, AFileCutInsideARecordSaysItIsCut) {
+    QString text = u("\"VO-D6\"\r\n\"KZ- 28L-100\",\"KZ- 28L-100\",\"NEW\",\"NEW\"\r\n");
+    qsizetype from = 0, to = 0; // the bytes of position 30's record
+    QByteArray bytes;
+    for (int n = 1; n <= 399; ++n) {
+        if (n == 30) {
+            EncodeShiftJis(text, bytes);
+            from = bytes.size();
+        }
+        text += u("%1,\"5\",\"3\",\"0\",\"%2\",\"4\",\"2\",\"1\",\"-%2\",\"0\",\"1\",\"2\",\"位置%1\"\r\n").arg(n).arg(n * 10);
+        if (n == 30) {
+            EncodeShiftJis(text, bytes);
+            to = bytes.size() - 2;
+        }
+    }
+    ASSERT_TRUE(EncodeShiftJis(text, bytes));
+    ASSERT_GT(bytes.size(), 2000);
+    std::vector<qsizetype> cuts{2000};
+    for (qsizetype at = from; at <= to; ++at) cuts.push_back(at);
+    for (int16_t language : {int16_t(2), int16_t(1)}) {
+        for (const qsizetype at : cuts) {
+            FilesContext f(language);
+            const PosiFileTable before = f.ctx.pos.two.PosiFileData;
+            const QString path = f.tmp(QStringLiteral("cut.kzd"));
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(bytes.left(at));
+            out.close();
+            FileReadFailure why;
+            const bool read = ReadPosiFile(f.ctx, Product::TwoAxis, path, &why);
+            if (at == from || at == to) {
+                // The positions before the cut, whole.
+                EXPECT_TRUE(read) << at;
+                EXPECT_EQ(f.ctx.pos.two.PosiFileData[29][12], t("位置29")) << at;
+                EXPECT_EQ(f.ctx.pos.two.PosiFileData[30][12], at == to ? t("位置30") : Value()) << at;
+                continue;
+            }
+            EXPECT_FALSE(read) << at;
+            EXPECT_EQ(why.reason, language == 1 ? u("ファイルが途中で切れています") : u("the file is cut short")) << at;
+            EXPECT_TRUE(f.ctx.pos.two.PosiFileData == before) << at;
+        }
+    }
+}
+
+// A byte 7F in a comment is a character of it, kept; the byte 1C stays
+// itself too.
+TEST(PosiFile, AControlCharacterInACommentIsKept) {
+    for (const Product p : {Product::TwoAxis, Product::OneAxis}) {
+        FilesContext f;
+        const QString path = f.tmp(QStringLiteral("c.kzd"));
+        QByteArray bytes = "\"VO-D6\",\"KZ- 28L-100\",\"KZ- 28L-100\",\"OLD\",\"OLD\"\r\n"
+                           "1,\"5\",\"3\",\"0\",\"1\",\"5\",\"3\",\"0\",\"1\",\"0\",\"0\",\"0\",\"a\x7f" "b\x1c" "c\"\r\n"
+                           "2,\"5\",\"3\",\"0\",\"1\",\"5\",\"3\",\"0\",\"1\",\"0\",\"0\",\"0\",\"two\"\r\n";
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+        ASSERT_TRUE(ReadPosiFile(f.ctx, p, path));
+        EXPECT_EQ(f.ctx.pos.of(p).PosiFileData[1][12].toText(), u("a") + QChar(0x7f) + u("b") + QChar(0x1c) + u("c"));
+        EXPECT_EQ(f.ctx.pos.of(p).PosiFileData[2][12], t("two"));
+    }
 }

@@ -403,12 +403,15 @@ TEST_F(PosiPrint, OneAxisFileChecksAxisOneOnlyAndRefusesAValueThatIsNoNumber) {
     ASSERT_EQ(posi.size(), 1u);
     EXPECT_EQ(posi[0].text, QStringLiteral("  6.000"));
 
+    // A position that is no number: the reader refuses the file, named
+    // with why.
     ps.ops.clear();
     t.files.answerPrinter(true);
-    file(QStringLiteral("\"VO-D6\",\"KZ- 28L-100\",\"\",\"NEW\",\"OLD\"\r\n"
-                        "1,5,3,0,\"abc\",,,,,,1,2,\"\"\r\n"));
+    const QString path = file(QStringLiteral("\"VO-D6\",\"KZ- 28L-100\",\"\",\"NEW\",\"OLD\"\r\n"
+                                             "1,5,3,0,\"abc\",,,,,,1,2,\"\"\r\n"));
     EXPECT_FALSE(print(Product::OneAxis, cat.lookup()));
-    EXPECT_EQ(t.msg.lastText(), QStringLiteral("Wrong value in the data reading file.\r\nPrinting data was canceled."));
+    EXPECT_EQ(t.msg.lastText(), QStringLiteral("Printing data was canceled.\r\n") + QDir::toNativeSeparators(path) +
+                                    QStringLiteral(": Position No.1 POSI1 = abc"));
     EXPECT_TRUE(ps.texts().empty());
 }
 

@@ -1,11 +1,13 @@
 // Every window's Open that refuses a file says so once, in the window's
 // language, with the file's name and why: binary files, a UTF-8 byte-order
 // mark, empty and missing files, files cut short or of their first line
-// only, a text in a number cell, a position number beyond 399, files short
-// of the records they announce and files of another kind
-// through the real position windows of both products, the group and macro
-// windows and the parameter windows of both products. The window stays as
-// it was.
+// only, a text or a byte 7F in a number cell, a position number beyond 399,
+// a position file whose items are separated by ";" and files of another
+// kind, through the real position windows of both products, the group and
+// macro windows and the parameter windows of both products. The window
+// stays as it was. Files as editors leave them (no last line end, blank
+// lines, an end-of-file mark, LF line ends) open as saved; a file of some
+// groups or macros changes those alone.
 #include "dialogs/ui/frmGrp.h"
 #include "dialogs/ui/frmSqMcr.h"
 #include "files/GrpSmFiles.h"
@@ -123,7 +125,7 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
 // A good file of the kind, as the program writes it.
 QByteArray goodFile(Kind k, Product p, const QString& dir) {
     if (k == Kind::Posi) {
-        QByteArray text = "\"VO-D6\"\r\n\"KZ- 28A-100\",\"KZ- 28A-100\",\"OLD\",\"OLD\"\r\n";
+        QByteArray text = "\"VO-D6\"\r\n\"KZ- 28L-100\",\"KZ- 28L-100\",\"OLD\",\"OLD\"\r\n";
         for (int n = 1; n <= 5; ++n)
             text += QByteArray::number(n) + ",\"5\",\"3\",\"0\",\"" + QByteArray::number(n * 100) +
                     "\",\"5\",\"3\",\"0\",\"100\",\"0\",\"0\",\"0\",\"\"\r\n";
@@ -149,11 +151,6 @@ QByteArray cutShort(const QByteArray& whole) {
     return whole.left(comma);
 }
 
-// The file cut inside the number its last record ends with: "10" for 100.
-QByteArray cutInsideItsLastNumber(const QByteArray& whole) {
-    return whole.chopped(3);
-}
-
 // The file's first records, a whole number of them: the head and `groups`
 // groups, or `macros` macros of 16 steps.
 QByteArray firstRecords(const QByteArray& whole, int lines) {
@@ -163,19 +160,26 @@ QByteArray firstRecords(const QByteArray& whole, int lines) {
 }
 
 // A good file with a text in a number cell: the end of group 5, the data of
-// the first step of macro 1, axis 1's OFFSET.
-QByteArray textInANumberCell(Kind k, const QByteArray& whole) {
+// the first step of macro 1, axis 1's OFFSET, VEL1 of position 3.
+QByteArray textInANumberCell(Kind k, const QByteArray& whole, const QByteArray& text) {
     QByteArray b = whole;
     switch (k) {
-    case Kind::Grp: return b.replace("\"5\",5,6\r\n", "\"5\",5,12abc\r\n");
-    case Kind::Sm: return b.replace("\"1\"\r\n0,0\r\n", "\"1\"\r\n0,3abc\r\n");
+    case Kind::Grp: return b.replace("\"5\",5,6\r\n", "\"5\",5," + text + "\r\n");
+    case Kind::Sm: return b.replace("\"1\"\r\n0,0\r\n", "\"1\"\r\n0," + text + "\r\n");
     case Kind::Para: {
         const qsizetype row = b.indexOf("\"HOME\",6,2\r\n") + 12;
-        return b.left(row) + "12abc" + b.mid(b.indexOf(',', row));
+        return b.left(row) + text + b.mid(b.indexOf(',', row));
     }
-    case Kind::Posi: break;
+    case Kind::Posi: return b.replace("3,\"5\"", "3,\"" + text + "\"");
     }
     return b;
+}
+
+// The good position file as a spreadsheet under a German locale exports it:
+// ";" between the items.
+QByteArray semicolons(const QByteArray& whole) {
+    QByteArray b = whole;
+    return b.replace(',', ';');
 }
 
 // Why a window refuses the file, in its language; nothing when the reader
@@ -186,20 +190,18 @@ std::optional<QString> reasonFor(const QString& file, Win w, int16_t language, c
     if (file == S("empty")) return jp ? S("ファイルが空です") : S("the file is empty");
     if (file == S("missing")) return jp ? S("ファイルまたはフォルダがありません") : S("No such file or directory");
     if (file == S("position 400")) return jp ? S("ポジションNo = 400") : S("Position No. = 400");
-    if (file == S("cut short") || file == S("cut inside its last number") || file == S("first line only"))
-        return jp ? S("ファイルが途中で切れています") : S("the file is cut short");
-    if (file == S("short of records")) {
-        if (kindOf(w) == Kind::Grp)
-            return jp ? S("ファイルが途中で切れています（99グループのうち50グループ）")
-                      : S("the file is cut short (50 of 99 groups)");
-        return jp ? S("ファイルが途中で切れています（9マクロのうち8マクロ）") : S("the file is cut short (8 of 9 macros)");
-    }
-    if (file == S("text in a number cell")) {
+    if (file == S("cut short")) return jp ? S("ファイルが途中で切れています") : S("the file is cut short");
+    if (file == S("first line only")) return jp ? S("ファイルが1行目で終わっています") : S("the file ends after line 1");
+    if (file == S("semicolons"))
+        return (jp ? S("2行目にカンマで区切られた項目がありません: ") : S("line 2 holds no comma-separated items: ")) +
+               S("\"KZ- 28L-100\";\"KZ- 28L-100\";\"OLD\";\"OLD\"");
+    for (const QString& cell : {S("12abc"), S("5<7F>")}) {
+        if (file != (cell == S("12abc") ? S("text in a number cell") : S("byte 7F in a number cell"))) continue;
         switch (kindOf(w)) {
-        case Kind::Grp: return jp ? S("グループNo.5 終了位置 = 12abc") : S("Group No.5 END = 12abc");
-        case Kind::Sm: return jp ? S("SM No.1 Step 1 データ = 3abc") : S("SM No.1 Step 1 Data = 3abc");
-        case Kind::Para: return S("OFFSET(1) = 12abc");
-        case Kind::Posi: break;
+        case Kind::Grp: return (jp ? S("グループNo.5 終了位置 = ") : S("Group No.5 END = ")) + cell;
+        case Kind::Sm: return (jp ? S("SM No.1 Step 1 データ = ") : S("SM No.1 Step 1 Data = ")) + cell;
+        case Kind::Para: return S("OFFSET(1) = ") + cell;
+        case Kind::Posi: return (jp ? S("ポジションNo3 速度1 = ") : S("Position No.3 VEL1 = ")) + cell;
         }
     }
     Q_UNUSED(path);
@@ -271,7 +273,7 @@ struct Opener {
             const PositionGrid& g = t.ctx.grid.of(productOf(win));
             s << main->label(S("lblFileName"))->text() << g.Tag;
             for (int r = 1; r <= 5; ++r)
-                for (int c = 1; c <= 4; ++c) s << g.text(r, c);
+                for (int c = 1; c < g.Cols(); ++c) s << g.text(r, c);
             break;
         }
         case Kind::Grp:
@@ -296,6 +298,16 @@ struct Opener {
     }
 };
 
+// Rows of the group and the macro window, in English and in Japanese.
+void groupAndMacroWindowsInBothLanguages() {
+    QTest::addColumn<int>("win");
+    QTest::addColumn<int>("language");
+    for (int16_t language : {int16_t(2), int16_t(1)})
+        for (Win w : {Win::Grp, Win::Sm})
+            QTest::newRow(qPrintable(S("%1, %2").arg(S(nameOf(w)), language == 1 ? S("Japanese") : S("English"))))
+                << int(w) << int(language);
+}
+
 } // namespace
 
 class tst_openrefusals : public QObject {
@@ -307,12 +319,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("language");
         for (int16_t language : {int16_t(2), int16_t(1)})
             for (Win w : kWindows) {
-                QStringList files{S("binary"), S("byte-order mark"), S("empty"), S("missing"), S("cut short")};
-                if (kindOf(w) != Kind::Posi)
-                    files << S("text in a number cell") << S("cut inside its last number") << S("first line only");
-                else
-                    files << S("position 400");
-                if (kindOf(w) == Kind::Grp || kindOf(w) == Kind::Sm) files << S("short of records");
+                QStringList files{S("binary"),          S("byte-order mark"),       S("empty"),
+                                  S("missing"),         S("cut short"),             S("first line only"),
+                                  S("text in a number cell"), S("byte 7F in a number cell")};
+                if (kindOf(w) == Kind::Posi) files << S("position 400") << S("semicolons");
                 for (Kind k : {Kind::Posi, Kind::Grp, Kind::Sm, Kind::Para})
                     if (k != kindOf(w)) files << S("a %1 file").arg(S(nameOf(k)));
                 for (const QString& f : files)
@@ -340,12 +350,12 @@ private Q_SLOTS:
             // Nothing there.
         } else if (file == S("cut short")) {
             writeBytes(path, cutShort(goodFile(kindOf(w), p, dir.path())));
-        } else if (file == S("cut inside its last number")) {
-            writeBytes(path, cutInsideItsLastNumber(goodFile(kindOf(w), p, dir.path())));
         } else if (file == S("text in a number cell")) {
-            writeBytes(path, textInANumberCell(kindOf(w), goodFile(kindOf(w), p, dir.path())));
-        } else if (file == S("short of records")) {
-            writeBytes(path, firstRecords(goodFile(kindOf(w), p, dir.path()), kindOf(w) == Kind::Grp ? 2 + 50 : 2 + 8 * 17));
+            writeBytes(path, textInANumberCell(kindOf(w), goodFile(kindOf(w), p, dir.path()), "12abc"));
+        } else if (file == S("byte 7F in a number cell")) {
+            writeBytes(path, textInANumberCell(kindOf(w), goodFile(kindOf(w), p, dir.path()), "5\x7f"));
+        } else if (file == S("semicolons")) {
+            writeBytes(path, semicolons(goodFile(kindOf(w), p, dir.path())));
         } else if (file == S("first line only")) {
             writeBytes(path, firstRecords(goodFile(kindOf(w), p, dir.path()), 1));
         } else if (file == S("position 400")) {
@@ -371,14 +381,7 @@ private Q_SLOTS:
     }
 
     // A number cell quoted as a text is read as the number it holds.
-    void aQuotedNumberIsTheNumber_data() {
-        QTest::addColumn<int>("win");
-        QTest::addColumn<int>("language");
-        for (int16_t language : {int16_t(2), int16_t(1)})
-            for (Win w : {Win::Grp, Win::Sm})
-                QTest::newRow(qPrintable(S("%1, %2").arg(S(nameOf(w)), language == 1 ? S("Japanese") : S("English"))))
-                    << int(w) << int(language);
-    }
+    void aQuotedNumberIsTheNumber_data() { groupAndMacroWindowsInBothLanguages(); }
     void aQuotedNumberIsTheNumber() {
         QFETCH(int, win);
         QFETCH(int, language);
@@ -414,8 +417,8 @@ private Q_SLOTS:
         for (int16_t language : {int16_t(2), int16_t(1)})
             for (Win w : {Win::Grp, Win::Sm, Win::Para2, Win::Para1})
                 for (bool verify : {true, false}) {
-                    QStringList files{S("empty"), S("cut inside its last number")};
-                    if (kindOf(w) != Kind::Para) files << S("text in a number cell") << S("short of records");
+                    QStringList files{S("empty"), S("cut short"), S("first line only")};
+                    if (kindOf(w) != Kind::Para) files << S("text in a number cell") << S("byte 7F in a number cell");
                     for (const QString& f : files)
                         QTest::newRow(qPrintable(S("%1, %2, %3, %4")
                                                      .arg(S(nameOf(w)), verify ? S("verify") : S("print"), f,
@@ -435,12 +438,14 @@ private Q_SLOTS:
         const QByteArray good = goodFile(kindOf(w), productOf(w), dir.path());
         if (file == S("empty"))
             writeBytes(path, QByteArray());
-        else if (file == S("cut inside its last number"))
-            writeBytes(path, cutInsideItsLastNumber(good));
+        else if (file == S("cut short"))
+            writeBytes(path, cutShort(good));
+        else if (file == S("first line only"))
+            writeBytes(path, firstRecords(good, 1));
         else if (file == S("text in a number cell"))
-            writeBytes(path, textInANumberCell(kindOf(w), good));
+            writeBytes(path, textInANumberCell(kindOf(w), good, "12abc"));
         else
-            writeBytes(path, firstRecords(good, kindOf(w) == Kind::Grp ? 2 + 50 : 2 + 8 * 17));
+            writeBytes(path, textInANumberCell(kindOf(w), good, "5\x7f"));
 
         Opener o(w, int16_t(language));
         const QStringList before = o.shows();
@@ -470,6 +475,157 @@ private Q_SLOTS:
         QVERIFY(reason);
         QCOMPARE(told, QStringList{text + S("\r\n") + QDir::toNativeSeparators(path) + S(": ") + *reason});
         QCOMPARE(o.shows(), before);
+    }
+
+    // A file as the program saves it, then as editors leave it: without its
+    // last line end, with a blank line or blank lines and blanks after its
+    // last record, with an end-of-file mark after it, and each with LF line
+    // ends: every window shows what the saved file shows, and tells nothing.
+    void filesAsEditorsLeaveThemOpenAsSaved_data() {
+        QTest::addColumn<int>("win");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("lf");
+        QTest::addColumn<int>("language");
+        for (int16_t language : {int16_t(2), int16_t(1)})
+            for (Win w : kWindows)
+                for (bool lf : {false, true})
+                    for (const char* end : {"as saved", "no last line end", "one blank line", "blank lines and blanks",
+                                            "end-of-file mark"})
+                        QTest::newRow(qPrintable(S("%1, %2%3, %4")
+                                                     .arg(S(nameOf(w)), S(end), lf ? S(", LF") : QString(),
+                                                          language == 1 ? S("Japanese") : S("English"))))
+                            << int(w) << S(end) << lf << int(language);
+    }
+    void filesAsEditorsLeaveThemOpenAsSaved() {
+        QFETCH(int, win);
+        QFETCH(QString, end);
+        QFETCH(bool, lf);
+        QFETCH(int, language);
+        const Win w = Win(win);
+        QTemporaryDir dir;
+        const QByteArray saved = goodFile(kindOf(w), productOf(w), dir.path());
+        QVERIFY(saved.endsWith("\r\n"));
+        QByteArray bytes = saved;
+        if (end == S("no last line end"))
+            bytes.chop(2);
+        else if (end == S("one blank line"))
+            bytes += "\r\n";
+        else if (end == S("blank lines and blanks"))
+            bytes += " \r\n\r\n\t \r\n";
+        else if (end == S("end-of-file mark"))
+            bytes += "\x1a";
+        if (lf) bytes.replace("\r\n", "\n");
+        // Each file under the same name, which the windows show.
+        QTemporaryDir savedDir, editedDir;
+        const QString savedPath = savedDir.filePath(S("chosen.dat")), path = editedDir.filePath(S("chosen.dat"));
+        writeBytes(savedPath, saved);
+        writeBytes(path, bytes);
+
+        Opener asSaved(w, int16_t(language));
+        asSaved.open(savedPath);
+        QCOMPARE(MessageTexts(asSaved.t.msg).join(S(" / ")), QString());
+        Opener o(w, int16_t(language));
+        const QStringList before = o.shows();
+        o.open(path);
+        QCOMPARE(MessageTexts(o.t.msg), QStringList());
+        QCOMPARE(o.shows(), asSaved.shows());
+        QVERIFY(o.shows() != before);
+    }
+
+    // A group or macro file of some of the groups or macros (the sizes
+    // record as the program writes it) changes those alone in the window;
+    // a verification against it compares those alone. Its two first
+    // records alone change nothing.
+    void aFileOfSomeGroupsOrMacrosChangesThoseAlone_data() { groupAndMacroWindowsInBothLanguages(); }
+    void aFileOfSomeGroupsOrMacrosChangesThoseAlone() {
+        QFETCH(int, win);
+        QFETCH(int, language);
+        const Win w = Win(win);
+        const bool grp = w == Win::Grp;
+        QTemporaryDir dir;
+        const QString head = dir.filePath(S("head.dat")), some = dir.filePath(S("some.dat")),
+                      other = dir.filePath(S("other.dat"));
+        const QByteArray sizes = grp ? "\"VO-D6\",\"GRP\"\r\n99,3\r\n" : "\"VO-D6\",\"SM\"\r\n16,2,9\r\n";
+        writeBytes(head, sizes);
+        // Group 5 from `first` to the next, or macro 3 of TIMER steps with
+        // data from `first` on.
+        const auto timer = [](int first, int step) { return (first + step) % 9 + 1; };
+        const auto record = [grp, timer](int first) {
+            if (grp) return QByteArray("\"5\",") + QByteArray::number(first) + "," + QByteArray::number(first + 1) + "\r\n";
+            QByteArray m = "\"3\"\r\n";
+            for (int step = 0; step < 16; ++step) m += "5," + QByteArray::number(timer(first, step)) + "\r\n";
+            return m;
+        };
+        writeBytes(some, sizes + record(grp ? 50 : 0));
+        writeBytes(other, sizes + record(grp ? 70 : 4));
+        const QString full = dir.filePath(S("full.dat"));
+        writeBytes(full, goodFile(kindOf(w), Product::TwoAxis, dir.path()));
+
+        // The editor as a whole file left it; the file table holds other
+        // values (of an earlier read).
+        Opener o(w, int16_t(language));
+        o.open(full);
+        if (grp)
+            for (auto& row : o.t.ctx.grp.GrpFileData) row = {9, 9, 0};
+        else
+            for (auto& row : o.t.ctx.sm.SmFileData) row.fill(6);
+        const QStringList before = o.shows();
+        o.open(head);
+        QCOMPARE(MessageTexts(o.t.msg), QStringList());
+        QCOMPARE(o.shows(), before);
+
+        o.open(some);
+        QCOMPARE(MessageTexts(o.t.msg), QStringList());
+        QStringList want = before;
+        if (grp) {
+            want[2 * 4] = S("50");
+            want[2 * 4 + 1] = S("51");
+        } else {
+            for (int step = 0; step < 16; ++step) {
+                want[step * 19 + 4] = S("5");
+                want[step * 19 + 5] = QString::number(timer(0, step));
+            }
+        }
+        QCOMPARE(o.shows(), want);
+
+        // Against the file it was opened from: the same; against another
+        // file of the same group or macro: that one differs, no other.
+        const auto verify = [&](const QString& path) {
+            o.t.msg.clear();
+            o.t.files.answer(path);
+            if (grp)
+                QTest::mouseClick(o.grp->cmdGrpFileVerify(), Qt::LeftButton);
+            else
+                QTest::mouseClick(o.sm->cmdSmFileShogo(), Qt::LeftButton);
+            return MessageTexts(o.t.msg).join(S(" / "));
+        };
+        const bool jp = language == 1;
+        QCOMPARE(verify(some), jp ? S("照合結果－ＯＫ") : S("Result of Verify - OK"));
+        const QString ng = verify(other);
+        QVERIFY2(ng.endsWith(grp ? (jp ? S("グループNo. 5,") : S("Group No. 5,")) : S(" 3,")), qPrintable(ng));
+    }
+
+    // A byte 7F in a position's comment is a character of the comment: the
+    // file opens whole and the comment keeps it.
+    void aByte7FInACommentIsKept_data() {
+        QTest::addColumn<int>("win");
+        for (Win w : {Win::Posi2, Win::Posi1}) QTest::newRow(nameOf(w)) << int(w);
+    }
+    void aByte7FInACommentIsKept() {
+        QFETCH(int, win);
+        const Win w = Win(win);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(S("comment.kzd"));
+        QByteArray bytes = goodFile(Kind::Posi, productOf(w), dir.path());
+        bytes.replace("3,\"5\",\"3\",\"0\",\"300\",\"5\",\"3\",\"0\",\"100\",\"0\",\"0\",\"0\",\"\"",
+                      "3,\"5\",\"3\",\"0\",\"300\",\"5\",\"3\",\"0\",\"100\",\"0\",\"0\",\"0\",\"a\x7f" "b\"");
+        writeBytes(path, bytes);
+        Opener o(w, 2);
+        o.open(path);
+        QCOMPARE(MessageTexts(o.t.msg), QStringList());
+        const PositionGrid& g = o.t.ctx.grid.of(productOf(w));
+        QCOMPARE(g.text(3, g.Cols() - 1), S("a") + QChar(0x7f) + S("b"));
+        QCOMPARE(g.text(4, 4).trimmed(), S("400"));
     }
 };
 
