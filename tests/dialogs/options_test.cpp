@@ -490,16 +490,40 @@ TEST(OptionsUnit, PendingEditorTextIsCommittedInTheOldUnit) {
     g.setCurrent(2, 4);
     // The main window's editor holds "1334" for POSI1 of position 2.
     bool pending = true;
-    t.ctx.grid.commitPendingEdit = [&t, &pending] {
-        if (!pending) return;
+    t.ctx.grid.commitPendingEdit = [&t, &pending]() -> std::optional<CutEntry> {
+        if (!pending) return std::nullopt;
         pending = false;
-        EditTorikomi(t.ctx, Product::TwoAxis, S("1334"));
+        return EditTorikomi(t.ctx, Product::TwoAxis, S("1334")).cut;
     };
     Opened d(t);
     d.form.optHyojiKirikae = 1;
     ASSERT_EQ(d.ok(), OptionsOk::Applied);
     EXPECT_EQ(g.text(2, 4), S(" 20.010"));
     EXPECT_EQ(g.Tag, kDataChange);
+}
+
+// "1334,5" left in the editor: its cell takes 1334 pulses and shows them,
+// and the unit stays, after the check's message naming the entry as typed.
+TEST(OptionsUnit, PendingEditorTextCutByItsCellKeepsTheUnit) {
+    GridTestContext t(1, 2, false);
+    SetUpPositionGrid(t.ctx, Product::TwoAxis);
+    PositionGrid& g = t.ctx.grid.flgdData;
+    g.setCurrent(2, 4);
+    bool pending = true;
+    t.ctx.grid.commitPendingEdit = [&t, &pending]() -> std::optional<CutEntry> {
+        if (!pending) return std::nullopt;
+        pending = false;
+        return EditTorikomi(t.ctx, Product::TwoAxis, S("1334,5")).cut;
+    };
+    Opened d(t);
+    d.form.optHyojiKirikae = 1;
+    ASSERT_EQ(d.ok(), OptionsOk::Applied);
+    EXPECT_EQ(g.text(2, 4), S("   1334"));
+    EXPECT_FALSE(t.ctx.opt.DispMmUnit);
+    ASSERT_EQ(t.msg.shown.size(), size_t(2));
+    EXPECT_TRUE(t.msg.shown[0].text.endsWith(S(" Position No.2,.\r\n\r\nPosition No.2 POSI1: \"1334,5\" is not a number.")))
+        << t.msg.shown[0].text.toStdString();
+    EXPECT_EQ(t.msg.shown[1].text, S("Unit was not chage because of error.\r\nPlease retry it again."));
 }
 
 TEST(RedrawPositionGrid, CellsFromTheTables) {
