@@ -12,6 +12,7 @@ namespace rer {
 namespace {
 
 using test::GridTestContext;
+using test::LeaveInEditor;
 
 struct CommitCase {
     int ctType;
@@ -199,16 +200,6 @@ TEST(CellCommit, SelectionsAndComments) {
 }
 
 // ---- An entry left in the editor
-
-// The main window's editor over the current cell holding `typed`: the first
-// command that takes it commits it.
-void LeaveInEditor(GridTestContext& t, Product p, const QString& typed) {
-    t.ctx.grid.commitPendingEdit = [&t, p, typed, pending = true]() mutable -> std::optional<CutEntry> {
-        if (!pending) return std::nullopt;
-        pending = false;
-        return EditTorikomi(t.ctx, p, typed).cut;
-    };
-}
 
 // "33,33" left over POSI1 of position 9: the check, the line commands and
 // copy and paste take the editor's text first. Its cell takes 33 mm and
