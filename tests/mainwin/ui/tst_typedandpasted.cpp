@@ -178,14 +178,15 @@ private Q_SLOTS:
     // "33,33" left in the editor over POSI1 of position 9, then a command
     // that takes the editor's text first: the cell takes 33 mm and shows it,
     // with one beep, and the command stops there. Nothing is sent, saved or
-    // printed, no question is asked, and the position check's message names
-    // the position, the column and the entry as typed.
+    // printed, no question is asked and no window opens or closes; the
+    // position check's message names the position, the column and the entry
+    // as typed.
     void entryLeftInTheEditorIsNeverCutIntoAJob_data() {
         QTest::addColumn<int>("ct");
         QTest::addColumn<QString>("command");
         for (int ct : {1, 2})
             for (const char* c : {"write", "verify with the controller", "verify from the menu", "save",
-                                  "save as", "read", "print", "new", "close"})
+                                  "save as", "read", "print", "new", "open", "teaching", "close"})
                 QTest::newRow(qPrintable(S("%1, %2").arg(ct == 1 ? S("two-axis") : S("one-axis"), S(c))))
                     << ct << S(c);
     }
@@ -213,6 +214,7 @@ private Q_SLOTS:
         const auto reject = [] { qobject_cast<QDialog*>(QApplication::activeModalWidget())->reject(); };
         When printSelect(dialog("frmPrintSelect"), reject);
         When result([] { return ModalNamed(S("frmSyogoKekka")) || ModalNamed(S("frm3KSyogo")); }, reject);
+        When teaching([] { return ModalNamed(S("frmJOG")) || ModalNamed(S("frmW3kJOG")); }, reject);
         bool closed = false;
         if (command == S("write"))
             x.w->button(S("cmdPosiLoad"))->click();
@@ -230,6 +232,10 @@ private Q_SLOTS:
             x.w->menuItem(S("mnuFilePrint"))->trigger();
         else if (command == S("new"))
             x.w->menuItem(S("mnuFileNew"))->trigger();
+        else if (command == S("open"))
+            x.w->menuItem(S("mnuFileOpen"))->trigger();
+        else if (command == S("teaching"))
+            x.w->menuItem(S("mnuTeaching"))->trigger();
         else
             closed = x.w->close();
 
@@ -238,7 +244,7 @@ private Q_SLOTS:
         QCOMPARE(x.t.beeper.count, 1);
         QVERIFY(x.received().empty());
         QVERIFY(!QFileInfo::exists(file));
-        QVERIFY(!range.done && !choose.done && !printSelect.done && !result.done);
+        QVERIFY(!range.done && !choose.done && !printSelect.done && !result.done && !teaching.done);
         QVERIFY(!closed);
         const QString column = ct == 1 ? S("POSI1") : S("POSI");
         QCOMPARE(MessageTexts(x.t.msg),
