@@ -50,7 +50,7 @@ public:
     static QString initialRowLabel(int row);
     QString startText(int row) const;
     QString endText(int row) const;
-    // The text of a row box that loses the focus goes to its group.
+    // The text of a row box goes to its group, with every change of it.
     void storeStart(int row, const QString& text);
     void storeEnd(int row, const QString& text);
 

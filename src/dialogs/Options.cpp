@@ -101,9 +101,8 @@ bool ChangeDisplayUnit(AppContext& ctx, bool mm) {
     const Product p = ctx.opt.product();
     ctx.pos.PosiRangeStart = 1;
     ctx.pos.PosiRangeEnd = 399;
-    // Text pending in the in-cell editor is in the old unit: it goes into
-    // its cell before the check.
-    if (ctx.grid.commitPendingEdit) ctx.grid.commitPendingEdit();
+    // Text pending in the in-cell editor is in the old unit: the check takes
+    // it into its cell first.
     PosiDataCheck(ctx, p);
     bool changed = false;
     if (ctx.main.PosiDataCheckError) {

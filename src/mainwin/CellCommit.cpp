@@ -114,6 +114,7 @@ CommitOutcome EditTorikomi(AppContext& ctx, Product p, const QString& editorText
         }
         out.accepted = true;
         out.beep = severalCols || cut;
+        if (cut) out.cut = CutEntry{r, c, editorText};
     } else {
         if (severalCols) g.setSelection(r, c);
         g.setText(r, c, QString());

@@ -2,9 +2,19 @@
 #include "app/ProgramState.h"
 #include "mainwin/PositionGrid.h"
 
+#include <QString>
 #include <functional>
+#include <optional>
 
 namespace rer {
+
+// An entry of the in-cell editor of which its cell took only the leading
+// number ("33,33" taken as 33): the cell, and the text as it was typed.
+struct CutEntry {
+    int row = 0;
+    int col = 0;
+    QString typed;
+};
 
 // The position grids of the main window: the two-axis grid flgdData
 // (13 columns), the one-axis grid flgdDataW3k (8 columns) and the hidden
@@ -19,8 +29,10 @@ struct GridState {
     PositionGrid flgdDummy{400, 6};
 
     // Takes text pending in the in-cell editor into its cell (set by the main
-    // window; every command that rewrites the grid calls it first).
-    std::function<void()> commitPendingEdit;
+    // window; every command that reads or rewrites the grid calls it first,
+    // through CommitPendingEntry). The entry when the cell took only part of
+    // it.
+    std::function<std::optional<CutEntry>()> commitPendingEdit;
 
     PositionGrid& of(Product p) { return p == Product::TwoAxis ? flgdData : flgdDataW3k; }
     const PositionGrid& of(Product p) const { return p == Product::TwoAxis ? flgdData : flgdDataW3k; }

@@ -58,10 +58,56 @@ QString notANumberLines(const AppContext& ctx, Product p, const std::vector<NotA
     return out;
 }
 
+QString separator(const AppContext& ctx) {
+    return ctx.opt.LanguageNo == 1 ? QStringLiteral("、") : QStringLiteral(",");
+}
+
+void clearOutcome(AppContext& ctx, Product p) {
+    ProductPositions& tables = ctx.pos.of(p);
+    std::fill(tables.PosiNgRow.begin(), tables.PosiNgRow.end(), false);
+    MainState& m = ctx.main;
+    m.PosiDataCheckError = false;
+    m.Error_Posi.clear();
+    m.SumOfMukoPosi = 0;
+}
+
+void markBad(AppContext& ctx, Product p, int r) {
+    MainState& m = ctx.main;
+    ctx.pos.of(p).PosiNgRow[std::size_t(r - 1)] = true;
+    ++m.SumOfMukoPosi;
+    m.Error_Posi += QString::number(r) + separator(ctx);
+    m.PosiDataCheckError = true;
+}
+
+// "No data or invalid data ..." over the failed positions, naming the cells
+// that are not numbers.
+void tellInvalidPositions(AppContext& ctx, Product p, const std::vector<NotANumber>& cells) {
+    const MainState& m = ctx.main;
+    ctx.message(ctx.pick(QStringLiteral("データがないか、不正なデータが含まれている箇所があります。\r\n"
+                                        "以下に示す位置Noのデータを確認してから再度行って下さい。\r\n"
+                                        "ポジションNo,") + m.Error_Posi,
+                         QStringLiteral("No data or invalid data in some position No. .\r\n"
+                                        "Confirm the Position data indicated below, and tyr it again.\r\n"
+                                        " Position No.") + m.Error_Posi + QStringLiteral(".")) +
+                notANumberLines(ctx, p, cells));
+}
+
 } // namespace
 
+bool CommitPendingEntry(AppContext& ctx, Product p) {
+    if (!ctx.grid.commitPendingEdit) return true;
+    const std::optional<CutEntry> cut = ctx.grid.commitPendingEdit();
+    if (!cut) return true;
+    // The entry as typed is what the user meant: its position fails as a
+    // cell that is not a number, whatever the cell now shows.
+    clearOutcome(ctx, p);
+    markBad(ctx, p, cut->row);
+    tellInvalidPositions(ctx, p, {{cut->row, cut->col, cut->typed.trimmed()}});
+    return false;
+}
+
 void PosiDataCheck(AppContext& ctx, Product p) {
-    if (ctx.grid.commitPendingEdit) ctx.grid.commitPendingEdit();
+    if (!CommitPendingEntry(ctx, p)) return;
     ProductPositions& tables = ctx.pos.of(p);
     const PositionGrid& g = ctx.grid.of(p);
     const auto& axes = ctx.dev.axes(p);
@@ -69,11 +115,7 @@ void PosiDataCheck(AppContext& ctx, Product p) {
     const int last = LastColumn(p);
     MainState& m = ctx.main;
 
-    std::fill(tables.PosiNgRow.begin(), tables.PosiNgRow.end(), false);
-    m.PosiDataCheckError = false;
-    m.Error_Posi.clear();
-    m.SumOfMukoPosi = 0;
-    const QString sep = ctx.opt.LanguageNo == 1 ? QStringLiteral("、") : QStringLiteral(",");
+    clearOutcome(ctx, p);
     const int first = std::max<int>(ctx.pos.PosiRangeStart, 1);
     const int end = std::min<int>(ctx.pos.PosiRangeEnd, 399);
 
@@ -104,12 +146,7 @@ void PosiDataCheck(AppContext& ctx, Product p) {
                 bad = !std::isfinite(n) || n < l.lo || n > l.hi;
             }
         }
-        if (bad) {
-            tables.PosiNgRow[std::size_t(r - 1)] = true;
-            ++m.SumOfMukoPosi;
-            m.Error_Posi += QString::number(r) + sep;
-            m.PosiDataCheckError = true;
-        }
+        if (bad) markBad(ctx, p, r);
     }
 
     // A table of texts that are not numbers is no empty table.
@@ -119,13 +156,7 @@ void PosiDataCheck(AppContext& ctx, Product p) {
         return;
     }
     if (!m.Error_Posi.isEmpty()) {
-        ctx.message(ctx.pick(QStringLiteral("データがないか、不正なデータが含まれている箇所があります。\r\n"
-                                            "以下に示す位置Noのデータを確認してから再度行って下さい。\r\n"
-                                            "ポジションNo,") + m.Error_Posi,
-                             QStringLiteral("No data or invalid data in some position No. .\r\n"
-                                            "Confirm the Position data indicated below, and tyr it again.\r\n"
-                                            " Position No.") + m.Error_Posi + QStringLiteral(".")) +
-                    notANumberLines(ctx, p, notNumbers));
+        tellInvalidPositions(ctx, p, notNumbers);
         return;
     }
 

@@ -16,10 +16,6 @@ namespace {
 
 constexpr int kLastRow = 399;
 
-void commitPending(AppContext& ctx) {
-    if (ctx.grid.commitPendingEdit) ctx.grid.commitPendingEdit();
-}
-
 const char16_t* const kTwoAxisEn[13] = {u"No.", u"VEL", u"ACC", u"WAY", nullptr, u"VEL", u"ACC",
                                         u"WAY", nullptr, u"ITPL", u"OUT", u"S/M", u"Comment"};
 const char16_t* const kTwoAxisJp[13] = {u"No.", u"速度", u"加速", u"方法", nullptr, u"速度", u"加速",
@@ -275,7 +271,7 @@ namespace {
 // selection; refused with the message when no position row is current.
 void lineCommand(AppContext& ctx, Product p, const QString& refusal,
                  void (*service)(AppContext&, Product, int, int)) {
-    commitPending(ctx);
+    if (!CommitPendingEntry(ctx, p)) return;
     PositionGrid& g = ctx.grid.of(p);
     const int r = g.Row();
     if (r < 1 || r > kLastRow) {
@@ -305,7 +301,7 @@ void PosiGyoDeleteProc(AppContext& ctx, Product p) {
 }
 
 void PosiCopyProc(AppContext& ctx, Product p, bool gridActive) {
-    commitPending(ctx);
+    if (!CommitPendingEntry(ctx, p)) return;
     const PositionGrid& g = ctx.grid.of(p);
     if (g.ColSel() - g.Col() + 1 != LastColumn(p)) {
         ctx.message(ctx.pick(QStringLiteral("表の一番左側の位置Noをクリックし、行全体を選択してから、実行して下さい。"),
@@ -317,7 +313,7 @@ void PosiCopyProc(AppContext& ctx, Product p, bool gridActive) {
 }
 
 void PosiPasteProc(AppContext& ctx, Product p, bool gridActive) {
-    commitPending(ctx);
+    if (!CommitPendingEntry(ctx, p)) return;
     PositionGrid& g = ctx.grid.of(p);
     if (g.Col() != 1 || g.Row() < 1) {
         ctx.message(ctx.pick(QStringLiteral("データを貼り付ける位置No、または貼り付ける行の１列目のセルをクリックしてから実行して下さい。"),

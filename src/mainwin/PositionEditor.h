@@ -1,9 +1,11 @@
 #pragma once
 #include "app/ProgramState.h"
+#include "mainwin/GridState.h"
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 namespace rer {
 
@@ -87,10 +89,21 @@ struct CommitOutcome {
     // One beep: the entry was refused, a block of several columns was
     // selected, or the number taken left characters of the entry behind.
     bool beep = false;
+    // Taken, but the number taken left characters of the entry behind.
+    std::optional<CutEntry> cut;
 };
 CommitOutcome EditTorikomi(AppContext& ctx, Product p, const QString& editorText);
 
-// PosiDataCheck / W3kPosiDataCheck: outcome in ctx.main.
+// What a command does first: text pending in the in-cell editor goes into
+// its cell. False when the cell took only part of the entry ("33,33" taken
+// as 33): the cell shows what it took, the position check's message names
+// the position, the column and the entry as typed, and the command goes no
+// further.
+bool CommitPendingEntry(AppContext& ctx, Product p);
+
+// PosiDataCheck / W3kPosiDataCheck: outcome in ctx.main. An entry pending in
+// the in-cell editor is committed first; one its cell took only in part
+// fails the check as a cell that is not a number.
 void PosiDataCheck(AppContext& ctx, Product p);
 
 } // namespace rer

@@ -16,10 +16,6 @@ namespace rer {
 
 namespace {
 
-void CommitPending(AppContext& ctx) {
-    if (ctx.grid.commitPendingEdit) ctx.grid.commitPendingEdit();
-}
-
 QString SaveErrorText(const AppContext& ctx) {
     return ctx.pick(QStringLiteral("データの保存でエラーが発生しました。"),
                     QStringLiteral("An error occured in saving data."));
@@ -175,7 +171,7 @@ bool SaveFileAs(AppContext& ctx, PositionHost& host, Product p, const QString& p
 
 void PosiNewCmd(AppContext& ctx, PositionHost& host) {
     const Product p = ctx.opt.product();
-    CommitPending(ctx);
+    if (!CommitPendingEntry(ctx, p)) return;
     host.LineCmd_Muko();
     if (!SaveChangesFirst(ctx, host, p,
                           ctx.pick(QStringLiteral("新規作成は行われませんでした。"),
@@ -349,7 +345,7 @@ void PosiFileOpenProc(AppContext& ctx, PositionHost& host, Product p) {
 
 void PosiFileOpenCmd(AppContext& ctx, PositionHost& host) {
     const Product p = ctx.opt.product();
-    CommitPending(ctx);
+    if (!CommitPendingEntry(ctx, p)) return;
     host.CommandsOff();
     if (SaveChangesFirst(ctx, host, p,
                          ctx.pick(QStringLiteral("ファイルの読み込みは行われませんでした。"),
@@ -413,9 +409,9 @@ namespace {
 
 // Save or Save As of the product in use; HozonCancel tells whether it saved.
 bool SaveWorker(AppContext& ctx, PositionHost& host, bool saveAs) {
-    CommitPending(ctx);
     ctx.main.HozonCancel = false;
     const Product p = ctx.opt.product();
+    // The check in front of either takes the entry pending in the editor.
     const bool saved = saveAs ? PosiSaveAsDialog(ctx, host, p) : PosiSaveProc(ctx, host, p);
     if (!saved) ctx.main.HozonCancel = true;
     return saved;

@@ -23,10 +23,6 @@ std::array<QString, 400>& LinesOf(AppContext& ctx, Product p) {
     return p == Product::TwoAxis ? ctx.link.CtLine : ctx.link.W3kCtLine;
 }
 
-void CommitPending(AppContext& ctx) {
-    if (ctx.grid.commitPendingEdit) ctx.grid.commitPendingEdit();
-}
-
 QString PositionSeparator() { return QStringLiteral("、"); }
 
 // Builds the write lines of the range into the line buffer. Positions whose
@@ -182,7 +178,7 @@ bool PosidataLoadtoCtProc(AppContext& ctx, ControllerLink& link, PositionHost& h
     // asks nothing.
     ControllerJob job(&link, nullptr);
     if (!job) return false;
-    CommitPending(ctx);
+    if (!CommitPendingEntry(ctx, p)) return false;
     host.SelectRange();
     if (ctx.pos.SelectPosiCancel) {
         ctx.pos.SelectPosiCancel = false;
@@ -290,7 +286,8 @@ bool IsPosiDataExist(AppContext& ctx, Product p) {
 bool PosidataGetfromCtProc(AppContext& ctx, ControllerLink& link, PositionHost& host, Product p) {
     ControllerJob job(&link, nullptr);
     if (!job) return false;
-    CommitPending(ctx);
+    // An entry cut by its cell would be the edit the question offers to save.
+    if (!CommitPendingEntry(ctx, p)) return false;
     ctx.main.DataAriFlg = false;
     // Edits typed since the last check are data too.
     if (IsPosiDataExist(ctx, p) || ctx.grid.of(p).Tag == kDataChange) {

@@ -115,8 +115,9 @@ void PosiDataCtShogo(AppContext& ctx, ControllerLink& link, PositionHost& host, 
 void PosiDataShogoProc(AppContext& ctx, ControllerLink& link, PositionHost& host) {
     ControllerJob job(&link, nullptr);
     if (!job) return;
-    host.CommandsOff();
     const Product p = ctx.opt.product();
+    if (!CommitPendingEntry(ctx, p)) return;
+    host.CommandsOff();
     const int choice = host.SelectShogo();
     if (choice == 1)
         PosiDataFileShogo(ctx, host, p);
@@ -128,8 +129,9 @@ void PosiDataShogoProc(AppContext& ctx, ControllerLink& link, PositionHost& host
 }
 
 void PosiVerifyMenu(AppContext& ctx, ControllerLink& link, PositionHost& host, bool againstFile) {
-    host.CommandsOff();
     const Product p = ctx.opt.product();
+    if (!CommitPendingEntry(ctx, p)) return;
+    host.CommandsOff();
     if (againstFile)
         PosiDataFileShogo(ctx, host, p);
     else

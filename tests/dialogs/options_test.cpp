@@ -483,23 +483,39 @@ TEST(OptionsUnit, TheUnitInForceConvertsNothing) {
     }
 }
 
+// Text left in the main window's editor over POSI1 of position 2 is in the
+// old unit. Taken whole ("1334" pulses) it goes into its cell and then into
+// millimetres with the rest. Taken only in part ("1334,5" read as 1334), the
+// cell shows what it took and the unit stays, after the check's message
+// naming the entry as typed.
 TEST(OptionsUnit, PendingEditorTextIsCommittedInTheOldUnit) {
-    GridTestContext t(1, 2, false);
-    SetUpPositionGrid(t.ctx, Product::TwoAxis);
-    PositionGrid& g = t.ctx.grid.flgdData;
-    g.setCurrent(2, 4);
-    // The main window's editor holds "1334" for POSI1 of position 2.
-    bool pending = true;
-    t.ctx.grid.commitPendingEdit = [&t, &pending] {
-        if (!pending) return;
-        pending = false;
-        EditTorikomi(t.ctx, Product::TwoAxis, S("1334"));
-    };
-    Opened d(t);
-    d.form.optHyojiKirikae = 1;
-    ASSERT_EQ(d.ok(), OptionsOk::Applied);
-    EXPECT_EQ(g.text(2, 4), S(" 20.010"));
-    EXPECT_EQ(g.Tag, kDataChange);
+    struct Case {
+        const char* typed;
+        const char* shown;
+        bool changed;
+    } cases[] = {{"1334", " 20.010", true}, {"1334,5", "   1334", false}};
+    for (const Case& c : cases) {
+        GridTestContext t(1, 2, false);
+        SetUpPositionGrid(t.ctx, Product::TwoAxis);
+        PositionGrid& g = t.ctx.grid.flgdData;
+        g.setCurrent(2, 4);
+        test::LeaveInEditor(t, Product::TwoAxis, S(c.typed));
+        Opened d(t);
+        d.form.optHyojiKirikae = 1;
+        ASSERT_EQ(d.ok(), OptionsOk::Applied);
+        EXPECT_EQ(g.text(2, 4), S(c.shown)) << c.typed;
+        EXPECT_EQ(g.Tag, kDataChange);
+        EXPECT_EQ(t.ctx.opt.DispMmUnit, c.changed) << c.typed;
+        if (c.changed) {
+            EXPECT_TRUE(t.msg.shown.empty()) << c.typed;
+            continue;
+        }
+        ASSERT_EQ(t.msg.shown.size(), size_t(2));
+        EXPECT_TRUE(t.msg.shown[0].text.endsWith(
+            S(" Position No.2,.\r\n\r\nPosition No.2 POSI1: \"1334,5\" is not a number.")))
+            << t.msg.shown[0].text.toStdString();
+        EXPECT_EQ(t.msg.shown[1].text, S("Unit was not chage because of error.\r\nPlease retry it again."));
+    }
 }
 
 TEST(RedrawPositionGrid, CellsFromTheTables) {

@@ -12,6 +12,7 @@ namespace rer {
 namespace {
 
 using test::GridTestContext;
+using test::LeaveInEditor;
 
 struct CommitCase {
     int ctType;
@@ -77,6 +78,12 @@ TEST(CellCommit, PerColumnBoundaries) {
             EXPECT_EQ(g.text(7, c.col), c.stored ? QString::fromUtf16(c.stored) : QString()) << qPrintable(what);
             EXPECT_EQ(out.accepted, c.stored != nullptr) << qPrintable(what);
             EXPECT_EQ(out.beep, c.stored == nullptr || c.cut) << qPrintable(what);
+            EXPECT_EQ(bool(out.cut), c.cut) << qPrintable(what);
+            if (out.cut) {
+                EXPECT_EQ(out.cut->row, 7) << qPrintable(what);
+                EXPECT_EQ(out.cut->col, c.col) << qPrintable(what);
+                EXPECT_EQ(out.cut->typed, QString::fromUtf16(c.typed)) << qPrintable(what);
+            }
             EXPECT_EQ(g.Tag, QStringLiteral("DataChange")) << qPrintable(what);
             EXPECT_TRUE(t.msg.shown.empty()) << qPrintable(what);
         }
@@ -190,6 +197,77 @@ TEST(CellCommit, SelectionsAndComments) {
     EXPECT_EQ(g.text(50, 12), QStringLiteral("原点 ﾃｽﾄ"));
     EXPECT_EQ(t.msg.shown.size(), 1u);
     EXPECT_EQ(g.Tag, QString());
+}
+
+// ---- An entry left in the editor
+
+// "33,33" left over POSI1 of position 9: the check, the line commands and
+// copy and paste take the editor's text first. Its cell takes 33 mm and
+// shows it; the command stops with the check's message, naming the position,
+// the column and the entry as typed, and does nothing else: no row moves,
+// the clipboard keeps what it held, nothing is copied into the tables. An
+// entry the cell takes whole lets every one of them go on.
+TEST(PendingEntry, OneItsCellTookInPartStopsTheCommand) {
+    struct Command {
+        const char* name;
+        void (*run)(AppContext&, Product);
+    };
+    const Command commands[] = {
+        {"check", [](AppContext& c, Product p) { PosiDataCheck(c, p); }},
+        {"insert line", PosiGyoInsertProc},
+        {"delete line", PosiGyoDeleteProc},
+        {"copy", [](AppContext& c, Product p) { PosiCopyProc(c, p); }},
+        {"paste", [](AppContext& c, Product p) { PosiPasteProc(c, p); }},
+    };
+    for (int ct : {1, 2}) {
+        for (int language : {1, 2}) {
+            for (const Command& cmd : commands) {
+                const std::string what = std::string(cmd.name) + " product " + std::to_string(ct) + " language " +
+                                         std::to_string(language);
+                GridTestContext t(ct, language, true);
+                const Product p = productOf(ct);
+                SetUpPositionGrid(t.ctx, p);
+                PositionGrid& g = t.ctx.grid.of(p);
+                // A whole row selected, as copy and paste want it.
+                g.setCurrent(9, 4);
+                g.setSelection(9, LastColumn(p));
+                t.clipboard.setText(QStringLiteral("held"));
+                LeaveInEditor(t, p, QStringLiteral("33,33"));
+                cmd.run(t.ctx, p);
+                EXPECT_EQ(g.text(9, 4), QStringLiteral(" 33.000")) << what;
+                EXPECT_EQ(g.text(10, 4), QStringLiteral("  0.000")) << what;
+                EXPECT_EQ(t.clipboard.text(), QStringLiteral("held")) << what;
+                EXPECT_TRUE(t.ctx.main.PosiDataCheckError) << what;
+                EXPECT_EQ(t.ctx.main.SumOfMukoPosi, 1) << what;
+                EXPECT_TRUE(t.ctx.pos.of(p).PosiNgRow[8]) << what;
+                EXPECT_TRUE(t.ctx.pos.of(p).PosiData[1][0].isEmpty()) << what;
+                const QString column = (language == 1 ? QStringLiteral("位置") : QStringLiteral("POSI")) +
+                                       (ct == 1 ? QStringLiteral("1") : QString());
+                const QString told =
+                    language == 1
+                        ? QStringLiteral("データがないか、不正なデータが含まれている箇所があります。\r\n"
+                                         "以下に示す位置Noのデータを確認してから再度行って下さい。\r\n"
+                                         "ポジションNo,9、\r\n\r\nポジションNo9 %1：「33,33」は数値ではありません。")
+                              .arg(column)
+                        : QStringLiteral("No data or invalid data in some position No. .\r\nConfirm the Position "
+                                         "data indicated below, and tyr it again.\r\n Position No.9,.\r\n\r\n"
+                                         "Position No.9 %1: \"33,33\" is not a number.")
+                              .arg(column);
+                ASSERT_EQ(t.msg.shown.size(), 1u) << what;
+                EXPECT_EQ(t.msg.lastText(), told) << what;
+
+                // Taken whole, the entry is no reason to stop.
+                SetUpPositionGrid(t.ctx, p);
+                g.setCurrent(9, 4);
+                g.setSelection(9, LastColumn(p));
+                t.msg.clear();
+                LeaveInEditor(t, p, QStringLiteral("33.33"));
+                cmd.run(t.ctx, p);
+                // (Copy and paste still want the row chosen by its number.)
+                for (const auto& m : t.msg.shown) EXPECT_FALSE(m.text.contains(told.left(8))) << what;
+            }
+        }
+    }
 }
 
 // ---- The whole-table check
@@ -376,7 +454,10 @@ TEST_F(PosiCheck, OneAxisCarriesTheHiddenColumns) {
     g().setText(8, 5, QStringLiteral("2"));
     g().setText(8, 7, QStringLiteral("note"));
     int commits = 0;
-    t->ctx.grid.commitPendingEdit = [&] { ++commits; };
+    t->ctx.grid.commitPendingEdit = [&] {
+        ++commits;
+        return std::optional<CutEntry>();
+    };
     PosiDataCheck(t->ctx, p);
     EXPECT_EQ(commits, 1);
     ASSERT_FALSE(t->ctx.main.PosiDataCheckError);

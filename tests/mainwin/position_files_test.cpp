@@ -348,6 +348,7 @@ TEST(PositionFileCommands, TextPendingInTheEditorCountsBeforeNew) {
     ctx.grid.commitPendingEdit = [&] {
         w.grid().setText(1, 1, QStringLiteral("8"));
         w.grid().Tag = kDataChange;
+        return std::optional<CutEntry>();
     };
     w.msg.answer(MsgAnswer::Cancel);
     PosiNewCmd(ctx, w.host);

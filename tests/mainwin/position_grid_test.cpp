@@ -227,7 +227,7 @@ TEST(PositionGridCommands, LineCommandsMarkChangesAndRestoreTheCell) {
     t.ctx.grid.commitPendingEdit = [&] {
         ++commits;
         EXPECT_EQ(g.Row(), 5);
-        EditTorikomi(t.ctx, Product::TwoAxis, QStringLiteral("8"));
+        return EditTorikomi(t.ctx, Product::TwoAxis, QStringLiteral("8")).cut;
     };
     g.setCurrent(5, 1);
     PosiGyoInsertProc(t.ctx, Product::TwoAxis);

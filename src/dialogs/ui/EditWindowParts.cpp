@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -64,12 +65,19 @@ void GrpSmWindow::gateControllerCommands(std::initializer_list<QPushButton*> com
 
 void GrpSmWindow::placeBesideMainWindow() { PlaceBesideMainWindow(this, parentWidget()); }
 
+void GrpSmWindow::storeEveryChange(QLineEdit* box, std::function<void(const QString&)> store) {
+    connect(box, &QLineEdit::textChanged, this, [this, store = std::move(store)](const QString& text) {
+        if (showing_) return;
+        store(text);
+        showModified();
+    });
+}
+
 void GrpSmWindow::showModified() { setWindowModified(tableEditor().modified()); }
 
 void GrpSmWindow::closeEvent(QCloseEvent* e) {
     // A command waiting for the controller or a dialog finishes first; the
     // edits go only when the user says so.
-    if (!tableEditor().busy()) storeFocusedBox();
     const bool close = tableEditor().mayClose();
     showModified();
     if (!close) {

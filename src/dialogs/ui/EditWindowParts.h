@@ -8,6 +8,7 @@
 
 class QCloseEvent;
 class QLayout;
+class QLineEdit;
 class QPushButton;
 
 namespace rer {
@@ -43,8 +44,22 @@ protected:
 
     // The window's logic.
     virtual GrpSmEditor& tableEditor() = 0;
-    // Text typed into a box that still has the focus goes to the table.
-    virtual void storeFocusedBox() {}
+    // A box of the table whose every change is an edit: `store` takes its
+    // text into the table at once and the title's mark follows, also while
+    // a command runs (a write has taken what it sends before it waits). What
+    // the window itself puts into the box, under Showing, is no edit.
+    void storeEveryChange(QLineEdit* box, std::function<void(const QString&)> store);
+    // While one stands, the window fills its boxes from the table.
+    class Showing {
+    public:
+        explicit Showing(GrpSmWindow& w) : w_(w) { w_.showing_ = true; }
+        ~Showing() { w_.showing_ = false; }
+        Showing(const Showing&) = delete;
+        Showing& operator=(const Showing&) = delete;
+
+    private:
+        GrpSmWindow& w_;
+    };
     // The title's mark: the table changed since the opening or the last
     // open, save, read or write.
     void showModified();
@@ -52,6 +67,9 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
     AppContext& ctx_;
+
+private:
+    bool showing_ = false;
 };
 
 } // namespace rer

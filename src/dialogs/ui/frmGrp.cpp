@@ -41,6 +41,10 @@ frmGrp::frmGrp(AppContext& ctx, QWidget* parent)
             SetBoxRule(box, kGrpBoxRule, ctx.platform.beeper);
             box->installEventFilter(this);
         }
+        // What a box holds is its group's start or end from the first key
+        // on, not only once the box is left.
+        storeEveryChange(txtGrpStartNo_[k], [this, i](const QString& t) { editor_.storeStart(i, t); });
+        storeEveryChange(txtGrpEndNo_[k], [this, i](const QString& t) { editor_.storeEnd(i, t); });
         rows->addWidget(lblGrpNo_[k], r, col * 4);
         rows->addWidget(txtGrpStartNo_[k], r, col * 4 + 1);
         rows->addWidget(txtGrpEndNo_[k], r, col * 4 + 2);
@@ -85,10 +89,12 @@ frmGrp::frmGrp(AppContext& ctx, QWidget* parent)
 }
 
 frmGrp::~frmGrp() {
-    // The boxes may lose the focus while they are destroyed: no more stores.
+    // The boxes go before the window's parts they would store into.
     for (int i = 0; i < kGrpPageRows; ++i) {
-        txtGrpStartNo_[static_cast<size_t>(i)]->removeEventFilter(this);
-        txtGrpEndNo_[static_cast<size_t>(i)]->removeEventFilter(this);
+        for (QLineEdit* box : {txtGrpStartNo_[static_cast<size_t>(i)], txtGrpEndNo_[static_cast<size_t>(i)]}) {
+            box->removeEventFilter(this);
+            box->disconnect(this);
+        }
     }
 }
 
@@ -111,6 +117,8 @@ void frmGrp::GrpCMDBTN_Muko() { buttons(false); }
 void frmGrp::GrpCMDBTN_Yuko() { buttons(true); }
 
 void frmGrp::GrpDataHyoji() {
+    // Showing a page stores nothing back.
+    Showing showing(*this);
     for (int i = 0; i < kGrpPageRows; ++i) {
         txtGrpStartNo_[static_cast<size_t>(i)]->setText(editor_.startText(i));
         txtGrpEndNo_[static_cast<size_t>(i)]->setText(editor_.endText(i));
@@ -132,25 +140,12 @@ std::pair<int, bool> frmGrp::rowOf(QObject* box) const {
     return {-1, false};
 }
 
-void frmGrp::store(int row, bool isStart, const QString& text) {
-    isStart ? editor_.storeStart(row, text) : editor_.storeEnd(row, text);
-    showModified();
-}
-
-void frmGrp::storeFocusedBox() {
-    auto* box = qobject_cast<QLineEdit*>(focusWidget());
-    const auto [row, isStart] = rowOf(box);
-    if (row >= 0) store(row, isStart, box->text());
-}
-
 bool frmGrp::eventFilter(QObject* o, QEvent* e) {
     auto* box = qobject_cast<QLineEdit*>(o);
     if (!box) return QWidget::eventFilter(o, e);
     const auto [row, isStart] = rowOf(box);
     if (row < 0) return QWidget::eventFilter(o, e);
-    if (e->type() == QEvent::FocusOut) {
-        store(row, isStart, box->text());
-    } else if (e->type() == QEvent::KeyPress && IsEnterKey(*static_cast<QKeyEvent*>(e))) {
+    if (e->type() == QEvent::KeyPress && IsEnterKey(*static_cast<QKeyEvent*>(e))) {
         // What the box takes is its validator's rule; Enter moves on.
         QLineEdit* next = isStart ? txtGrpEndNo_[static_cast<size_t>(row)]
                                   : txtGrpStartNo_[static_cast<size_t>((row + 1) % kGrpPageRows)];

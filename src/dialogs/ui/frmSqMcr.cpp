@@ -73,11 +73,7 @@ frmSqMcr::frmSqMcr(AppContext& ctx, QWidget* parent)
         comboMerei_[k]->installEventFilter(this);
         txtSmData_[k]->installEventFilter(this);
         connect(comboMerei_[k], &QComboBox::activated, this, [this, s] { comboMerei_LostFocus(s); });
-        connect(txtSmData_[k], &QLineEdit::textChanged, this, [this, s](const QString& t) {
-            if (showing_) return;
-            editor_.txtSmData_Change(s, t);
-            showModified();
-        });
+        storeEveryChange(txtSmData_[k], [this, s](const QString& t) { editor_.txtSmData_Change(s, t); });
         steps->addWidget(lblSqMcrStep_[k], s + 1, 0);
         steps->addWidget(comboMerei_[k], s + 1, 1);
         steps->addWidget(txtSmData_[k], s + 1, 2);
@@ -152,14 +148,13 @@ void frmSqMcr::SM_AllYuko() {
 
 void frmSqMcr::SmDataHyoji() {
     // Showing a macro stores nothing back.
-    showing_ = true;
+    Showing showing(*this);
     lblSqMacroNo_->setText(QString::number(editor_.macro()));
     for (int s = 0; s < kSmSteps; ++s) {
         const int index = editor_.commandIndex(s);
         if (index >= 0) comboMerei_[static_cast<size_t>(s)]->setCurrentIndex(index);
         txtSmData_[static_cast<size_t>(s)]->setText(editor_.dataText(s));
     }
-    showing_ = false;
 }
 
 void frmSqMcr::stepMacro(int delta) {

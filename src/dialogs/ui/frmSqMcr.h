@@ -65,7 +65,6 @@ private:
     void comboMerei_LostFocus(int step);
 
     SmEditor editor_;
-    bool showing_ = false;        // SmDataHyoji is filling the boxes
     std::array<QComboBox*, kSmSteps> comboMerei_{};
     std::array<QLineEdit*, kSmSteps> txtSmData_{};
     std::array<QLabel*, kSmSteps> lblSqMcrStep_{};

@@ -44,15 +44,17 @@ public:
             for (QScrollBar* s : {v->verticalScrollBar(), v->horizontalScrollBar()})
                 connect(s, &QScrollBar::valueChanged, this, [this, p] { if (p == product()) place(); });
         }
-        ctx.grid.commitPendingEdit = [this] { commitPending(); };
+        ctx.grid.commitPendingEdit = [this] { return commitPending(); };
         connect(&w, &frmMain::gridLockChanged, this, [this](bool locked) { gridLockChanged(locked); });
     }
 
     ~GridEditor() override { ctx_.grid.commitPendingEdit = nullptr; }
 
-    // Text pending in the editor goes into its cell.
-    void commitPending() {
-        if (txtEdit_->isVisible()) EditTorikomi();
+    // Text pending in the editor goes into its cell; the entry when the
+    // cell took only part of it.
+    std::optional<CutEntry> commitPending() {
+        if (!txtEdit_->isVisible()) return std::nullopt;
+        return EditTorikomi();
     }
 
     bool gridIsActive() const { return QApplication::focusWidget() == view(); }
@@ -102,11 +104,12 @@ private:
         if (!locked && gridIsActive()) w_.LineCmd_Yuko();
     }
 
-    void EditTorikomi() {
+    std::optional<CutEntry> EditTorikomi() {
         const QString text = txtEdit_->text();
         txtEdit_->hide();
         const CommitOutcome out = rer::EditTorikomi(ctx_, product(), text);
         if (out.beep) ctx_.platform.beeper.beep();
+        return out.cut;
     }
 
     // flgdData_KeyPress / flgdDataW3k_KeyPress.

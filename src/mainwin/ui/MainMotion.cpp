@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "link/ControllerLink.h"
+#include "mainwin/PositionEditor.h"
 #include "mainwin/ui/frmMain.h"
 #include "motion/ui/frmIOCheck.h"
 #include "motion/ui/frmJOG.h"
@@ -36,6 +37,9 @@ void ShowIoCheck(frmMain& w, AppContext& ctx) {
 // The teaching window of the product in use, modal.
 void OpenJogWindow(frmMain& w, AppContext& ctx) {
     if (!ControllerFree(w, ctx)) return;
+    // The window lists the positions of the grid: an entry its cell took
+    // only in part is told first.
+    if (!CommitPendingEntry(ctx, ctx.opt.product())) return;
     Prepare(w);
     {
         frmJOG d(ctx, ctx.opt.CtType == 1 ? Product::TwoAxis : Product::OneAxis, &w);

@@ -41,12 +41,12 @@ void printPosiData(frmMain& w, AppContext& ctx, Product p) {
 // PosiPrintProc: the print between the command families.
 void PosiPrintProc(frmMain& w, AppContext& ctx) {
     // Text pending in the in-cell editor belongs to the table printed.
-    if (ctx.grid.commitPendingEdit) ctx.grid.commitPendingEdit();
+    const Product p = ctx.opt.product();
+    if (!CommitPendingEntry(ctx, p)) return;
     w.FocusDummy();
     w.CMDBTN_Muko();
     w.ToolBar_Muko();
     w.LineCmd_Muko();
-    const Product p = ctx.opt.product();
     printPosiData(w, ctx, p);
     if (QTableView* v = w.grid(p)) v->viewport()->update();
     w.CMDBTN_Yuko();

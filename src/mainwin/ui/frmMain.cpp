@@ -664,9 +664,13 @@ void frmMain::closeEvent(QCloseEvent* e) {
             e->ignore();
             return;
         }
-    // Text pending in the in-cell editor counts as an edit.
-    if (ctx_.grid.commitPendingEdit) ctx_.grid.commitPendingEdit();
+    // Text pending in the in-cell editor counts as an edit; one its cell
+    // took only in part keeps the window open.
     const Product p = ctx_.opt.product();
+    if (!CommitPendingEntry(ctx_, p)) {
+        e->ignore();
+        return;
+    }
     std::function<void()> saveAs;
     if (commands_.contains(QStringLiteral("FileSaveAs")))
         saveAs = [this] { runCommand(QStringLiteral("FileSaveAs")); };

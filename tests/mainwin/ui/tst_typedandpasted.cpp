@@ -4,6 +4,7 @@
 // through the real serial port, in both products; every test program runs
 // under the C locale, a comma-decimal one and the Japanese one.
 #include "mainwin/PositionEditor.h"
+#include "testsupport/EditsQuestions.h"
 #include "testsupport/InputEvents.h"
 #include "testsupport/PtyWindowWorld.h"
 
@@ -74,6 +75,15 @@ struct World : PtyWindowWorld {
         w->button(S(button))->click();
     }
     void write() { run("cmdPosiLoad"); }
+    // Text typed into the editor over POSI1 of position r and left there:
+    // no Enter, no other cell.
+    void leaveInEditor(int r, const QString& text) {
+        clickCell(r, 4);
+        QTest::keyClick(view(), text.at(0).toLatin1());
+        QTest::keyClicks(editor(), text.mid(1));
+        QVERIFY(editor()->isVisible());
+        QCOMPARE(editor()->text(), text);
+    }
     QByteArray pulsesAt(int n) {
         return pty.withSim([n](CtSim& s) { return s.state.positions[size_t(n)].mid(3, 5); });
     }
@@ -162,6 +172,106 @@ private Q_SLOTS:
         QCOMPARE(x.pulsesAt(11), Hex5(3333));
         QCOMPARE(x.pulsesAt(12), Hex5(4033));
         QCOMPARE(x.pulsesAt(13), Hex5(833));
+        QCOMPARE(x.t.beeper.count, 0);
+    }
+
+    // "33,33" left in the editor over POSI1 of position 9, then a command
+    // that takes the editor's text first: the cell takes 33 mm and shows it,
+    // with one beep, and the command stops there. Nothing is sent, saved or
+    // printed, no question is asked and no window opens or closes; the
+    // position check's message names the position, the column and the entry
+    // as typed.
+    void entryLeftInTheEditorIsNeverCutIntoAJob_data() {
+        QTest::addColumn<int>("ct");
+        QTest::addColumn<QString>("command");
+        for (int ct : {1, 2})
+            for (const char* c : {"write", "verify with the controller", "verify from the menu", "save",
+                                  "save as", "read", "print", "new", "open", "teaching", "close"})
+                QTest::newRow(qPrintable(S("%1, %2").arg(ct == 1 ? S("two-axis") : S("one-axis"), S(c))))
+                    << ct << S(c);
+    }
+    void entryLeftInTheEditorIsNeverCutIntoAJob() {
+        QFETCH(int, ct);
+        QFETCH(QString, command);
+        World x(ct);
+        QVERIFY(x.started && x.active);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(S("cut.kzd"));
+        x.leaveInEditor(9, S("33,33"));
+        x.pty.withSim([](CtSim& s) { s.received.clear(); });
+        x.t.msg.clear();
+        // Any dialog of the command's own would be answered: a file, the
+        // range, the choice of what to verify against, what to print.
+        x.t.files.answer(file);
+        x.t.files.answer(file);
+        const auto dialog = [](const char* name) { return [name] { return ModalNamed(S(name)) != nullptr; }; };
+        When range(dialog("frmSelectPosiNo"), [] {
+            ModalNamed(S("frmSelectPosiNo"))->findChild<QPushButton*>(S("cmdSelectPosiOk"))->click();
+        });
+        When choose(dialog("frmDataShogo"), [] {
+            ModalNamed(S("frmDataShogo"))->findChild<QPushButton*>(S("cmdCtDataShogo"))->click();
+        });
+        const auto reject = [] { qobject_cast<QDialog*>(QApplication::activeModalWidget())->reject(); };
+        When printSelect(dialog("frmPrintSelect"), reject);
+        When result([] { return ModalNamed(S("frmSyogoKekka")) || ModalNamed(S("frm3KSyogo")); }, reject);
+        When teaching([] { return ModalNamed(S("frmJOG")) || ModalNamed(S("frmW3kJOG")); }, reject);
+        bool closed = false;
+        if (command == S("write"))
+            x.w->button(S("cmdPosiLoad"))->click();
+        else if (command == S("verify with the controller"))
+            x.w->button(S("cmdPosiVerify"))->click();
+        else if (command == S("verify from the menu"))
+            x.w->menuItem(S("mnuFileShogoCt"))->trigger();
+        else if (command == S("save"))
+            x.w->menuItem(S("mnuFileSave"))->trigger();
+        else if (command == S("save as"))
+            x.w->button(S("cmdPosiSaveFile"))->click();
+        else if (command == S("read"))
+            x.w->button(S("cmdPosiRead"))->click();
+        else if (command == S("print"))
+            x.w->menuItem(S("mnuFilePrint"))->trigger();
+        else if (command == S("new"))
+            x.w->menuItem(S("mnuFileNew"))->trigger();
+        else if (command == S("open"))
+            x.w->menuItem(S("mnuFileOpen"))->trigger();
+        else if (command == S("teaching"))
+            x.w->menuItem(S("mnuTeaching"))->trigger();
+        else
+            closed = x.w->close();
+
+        QCOMPARE(x.grid().text(9, 4), S(" 33.000"));
+        QVERIFY(!x.editor()->isVisible());
+        QCOMPARE(x.t.beeper.count, 1);
+        QVERIFY(x.received().empty());
+        QVERIFY(!QFileInfo::exists(file));
+        QVERIFY(!range.done && !choose.done && !printSelect.done && !result.done && !teaching.done);
+        QVERIFY(!closed);
+        const QString column = ct == 1 ? S("POSI1") : S("POSI");
+        QCOMPARE(MessageTexts(x.t.msg),
+                 QStringList{S("No data or invalid data in some position No. .\r\nConfirm the Position data "
+                               "indicated below, and tyr it again.\r\n Position No.9,.\r\n\r\n"
+                               "Position No.9 %1: \"33,33\" is not a number.").arg(column)});
+
+        // Asked again, the command takes the table as the grid shows it.
+        x.t.msg.clear();
+        x.write();
+        QCOMPARE(x.t.msg.lastText(), S("Completed data transmit."));
+        QCOMPARE(x.pulsesAt(9), Hex5(2200));
+        QCOMPARE(x.t.beeper.count, 1);
+    }
+
+    // "33.33" left in the editor is taken whole: Write sends 33.330 mm
+    // without a beep, as it always has.
+    void entryTakenWholeGoesOut_data() { products_data(); }
+    void entryTakenWholeGoesOut() {
+        QFETCH(int, ct);
+        World x(ct);
+        QVERIFY(x.started && x.active);
+        x.leaveInEditor(9, S("33.33"));
+        x.write();
+        QCOMPARE(x.t.msg.lastText(), S("Completed data transmit."));
+        QCOMPARE(x.grid().text(9, 4), S(" 33.330"));
+        QCOMPARE(x.pulsesAt(9), Hex5(2222));
         QCOMPARE(x.t.beeper.count, 0);
     }
 

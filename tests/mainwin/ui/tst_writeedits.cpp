@@ -138,6 +138,46 @@ private Q_SLOTS:
         QVERIFY(w->isWindowModified());
         closingAsks(x, *w);
     }
+
+    // On a line paced at 9600 baud, the end of group 1 typed after group 1
+    // went out, and left there or left for the next box: the window is
+    // marked changed from the key on, as the parameter and macro windows
+    // are; the controller keeps the 1 the write sent, and closing the window
+    // asks.
+    void aGroupAlreadySentOnAPacedLine_data() {
+        QTest::addColumn<bool>("leave");
+        QTest::newRow("left in the box") << false;
+        QTest::newRow("box left") << true;
+    }
+    void aGroupAlreadySentOnAPacedLine() {
+        QFETCH(bool, leave);
+        World x;
+        QVERIFY(x.started);
+        x.pty.setPaced(true);
+        x.w->button(S("cmdOpenGrpWindow"))->click();
+        QPointer<frmGrp> g = x.window<frmGrp>();
+        QVERIFY(g && ShowActive(*g));
+        QLineEdit* box = g->txtGrpEndNo(0);
+        bool markedWhileWriting = false;
+        When typing([&] { return x.count("0WG01") >= 1; }, [&] {
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, S("7"));
+            if (leave) QTest::keyClick(box, Qt::Key_Tab);
+            markedWhileWriting = g->isWindowModified();
+        });
+        x.t.msg.answer(MsgAnswer::Yes);
+        QTest::mouseClick(g->cmdWriteGrp(), Qt::LeftButton);
+
+        QVERIFY(typing.done);
+        QVERIFY(x.count("0WG63") == 1 && x.count("0WE3") == 1);
+        QVERIFY(markedWhileWriting);
+        QCOMPARE(x.pty.withSim([](CtSim& s) { return s.state.groups[1]; }), std::make_pair(1, 1));
+        QCOMPARE(x.t.ctx.grp.GrpData[1][1], int16_t(7));
+        QCOMPARE(box->text(), S("7"));
+        QVERIFY(g->isWindowModified());
+        closingAsks(x, *g);
+    }
 };
 
 QTEST_MAIN(tst_writeedits)
