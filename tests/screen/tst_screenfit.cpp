@@ -11,6 +11,7 @@
 #include "dialogs/ui/frmDataShogo.h"
 #include "link/ui/frmTrance.h"
 #include "mainwin/ui/frmMain.h"
+#include "platform/ui/QtMessageBoxes.h"
 #include "platform/ui/QtPageSetup.h"
 #include "testsupport/TestApp.h"
 
@@ -20,6 +21,7 @@
 #include <QHash>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
@@ -308,6 +310,50 @@ QRect FrameAfter(QWidget* w, const QRect& before) {
     return SettledFrame(w);
 }
 
+
+// Answers the modal windows that come up while it lives, each once it is up
+// and active: `answer` gets it and closes it.
+class ModalAnswerer {
+public:
+    explicit ModalAnswerer(std::function<void(QWidget*)> answer) : answer_(std::move(answer)) {
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m || m->property("answered").toBool()) return;
+            m->setProperty("answered", true);
+            if (!QTest::qWaitForWindowActive(m, 5000)) return;
+            Settle();
+            answer_(m);
+        });
+        poll_.start(10);
+    }
+
+private:
+    std::function<void(QWidget*)> answer_;
+    QTimer poll_;
+};
+
+// Waits until `window` is active again and the focus is back in it, and the
+// program has taken that in.
+bool FocusBackIn(QWidget* window) {
+    const bool back = QTest::qWaitFor([window] {
+        return window->isActiveWindow() && QApplication::focusWidget() &&
+               QApplication::focusWidget()->window() == window;
+    }, 5000);
+    Settle();
+    return back;
+}
+
+// Where the cell `index` of `grid` stands in the grid's window, as the
+// window's content and the grid are scrolled.
+QPoint CellInWindow(QTableView* grid, const QModelIndex& index) {
+    return grid->viewport()->mapTo(grid->window(), grid->visualRect(index).topLeft());
+}
+
+// What a window whose content scrolls shows of it: the scroll bars' values.
+QPoint Shown(QScrollArea* area) {
+    return {area->horizontalScrollBar()->value(), area->verticalScrollBar()->value()};
+}
+
 } // namespace
 
 class tst_screenfit : public QObject {
@@ -520,6 +566,140 @@ private Q_SLOTS:
             moved = stays(command);
             QVERIFY2(moved.isEmpty(), qPrintable(moved));
         }
+    }
+
+    // The user has typed into a cell of position 9 and writes the table to
+    // the controller; the check refuses the entry. The job takes the focus
+    // off the editor and off the commands it switches off, and boxes come
+    // and go: none of it moves the window's content. It stands where the
+    // user left it while the refusal is up and after, and a click aimed at
+    // position 9 then lands there.
+    void aRefusedWriteLeavesTheContentWhereItWas_data() { ProductsAndLanguages(); }
+    void aRefusedWriteLeavesTheContentWhereItWas() {
+        QFETCH(int, ctType);
+        QFETCH(int, language);
+        Program p(ctType, language);
+        frmMain& main = *p.main;
+        QVERIFY(Program::up(&main));
+        auto* grid = main.findChild<QTableView*>(p.two() ? S("flgdData") : S("flgdDataW3k"));
+        QVERIFY(grid);
+        const QModelIndex cell = grid->model()->index(8, 0);
+        QVERIFY(InSight(grid->viewport(), grid->visualRect(cell)));
+        const QPoint aim = grid->viewport()->mapTo(&main, grid->visualRect(cell).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->viewport()->mapFrom(&main, aim));
+        Settle();
+        QCOMPARE(grid->currentIndex(), cell);
+        // A speed of 0, which the cell refuses.
+        QTest::keyClick(grid, Qt::Key_0);
+        Settle();
+        QVERIFY(main.findChild<QLineEdit*>(S("txtEdit"))->hasFocus());
+        const QPoint at = CellInWindow(grid, cell);
+
+        QtMessageBoxes boxes;
+        p.t.msg.putUp(&boxes);
+        QList<QPoint> whileUp;
+        ModalAnswerer answer([&](QWidget* m) {
+            whileUp << CellInWindow(grid, cell);
+            if (auto* ok = m->findChild<QPushButton*>(S("cmdSelectPosiOk")))
+                ok->click();
+            else if (auto* box = qobject_cast<QMessageBox*>(m))
+                box->button(QMessageBox::Ok)->click();
+        });
+        main.toolButton(8)->trigger();
+        p.t.msg.putUp(nullptr);
+        QVERIFY2(FocusBackIn(&main), qPrintable(QStringLiteral("active %1, focus %2").arg(QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : S("none"), QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : S("none"))));
+
+        // The range, then the refusal of position 9, and nothing written.
+        QCOMPARE(p.t.msg.shown.size(), size_t(1));
+        QVERIFY2(p.t.msg.lastText().endsWith(language == 1 ? S("9、") : S("9,.")), qPrintable(p.t.msg.lastText()));
+        QCOMPARE(whileUp.size(), 2);
+        const auto where = [](const QPoint& q) { return QStringLiteral("%1,%2").arg(q.x()).arg(q.y()); };
+        QVERIFY2(whileUp[0] == at && whileUp[1] == at,
+                 qPrintable(QStringLiteral("position 9 stood at %1, with the range dialog up at %2, with the refusal "
+                                           "up at %3").arg(where(at), where(whileUp[0]), where(whileUp[1]))));
+        QVERIFY2(CellInWindow(grid, cell) == at,
+                 qPrintable(QStringLiteral("position 9 stood at %1, after the write at %2")
+                                .arg(where(at), where(CellInWindow(grid, cell)))));
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->viewport()->mapFrom(&main, aim));
+        Settle();
+        QCOMPARE(grid->currentIndex(), cell);
+    }
+
+    // The user scrolls the window's content with its scroll bar away from
+    // the control that has the focus, then looks at another window and comes
+    // back, and opens a box and closes it: the content stays where the user
+    // scrolled it, until the focus moves.
+    void aWindowScrolledByItsBarStaysThere_data() { ProductsAndLanguages(); }
+    void aWindowScrolledByItsBarStaysThere() {
+        QFETCH(int, ctType);
+        QFETCH(int, language);
+        Program p(ctType, language);
+        frmMain& main = *p.main;
+        QVERIFY(Program::up(&main));
+        QScrollArea* area = ScrollAreaOf(&main);
+        if (!area) QSKIP("The main window does not scroll on this screen.");
+        QScrollBar* bar = area->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        // The focus on a button, as Tab puts it there, and the content
+        // scrolled with the bar to the end that leaves the button out of
+        // sight.
+        QPushButton* focused = nullptr;
+        for (QWidget* w : TabRing(&main)) {
+            auto* button = qobject_cast<QPushButton*>(w);
+            if (!button) continue;
+            button->setFocus(Qt::TabFocusReason);
+            Settle();
+            QVERIFY2(InSight(button, button->rect()), qPrintable(Where(button, button->rect())));
+            for (const int end : {bar->minimum(), bar->maximum()}) {
+                bar->setValue(end);
+                Settle();
+                if (!InSight(button, button->rect())) focused = button;
+                if (focused) break;
+            }
+            if (focused) break;
+        }
+        QVERIFY2(focused, "a button that the bar takes out of sight");
+        const QPoint scrolled = Shown(area);
+        const auto stays = [&](const char* after) {
+            return Shown(area) == scrolled ? QString()
+                                           : QStringLiteral("after %1 the window shows %2,%3 of its content, not %4,%5")
+                                                 .arg(S(after)).arg(Shown(area).x()).arg(Shown(area).y())
+                                                 .arg(scrolled.x()).arg(scrolled.y());
+        };
+
+        // Another window, with a box of its own that takes the focus.
+        QWidget other;
+        other.setWindowTitle(S("another window"));
+        auto* box = new QLineEdit(&other);
+        other.resize(300, 100);
+        other.show();
+        QVERIFY(Program::up(&other));
+        QVERIFY(QTest::qWaitFor([box] { return box->hasFocus(); }, 5000));
+        QCOMPARE(Shown(area), scrolled);
+        main.activateWindow();
+        QVERIFY(FocusBackIn(&main));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(focused));
+        QString moved = stays("coming back from another window");
+        QVERIFY2(moved.isEmpty(), qPrintable(moved));
+
+        // A box of the program's, opened and closed.
+        {
+            ModalAnswerer answer([](QWidget* m) { m->close(); });
+            main.runCommand(S("mnuHelpAbout"));
+        }
+        QVERIFY(FocusBackIn(&main));
+        moved = stays("the about box");
+        QVERIFY2(moved.isEmpty(), qPrintable(moved));
+
+        // The focus moves on: what it comes to is in sight.
+        QWidget* next = focused->nextInFocusChain();
+        while (!(next->focusPolicy() & Qt::TabFocus) || !next->isEnabled() || !next->isVisibleTo(&main))
+            next = next->nextInFocusChain();
+        QTest::keyClick(focused, Qt::Key_Tab);
+        Settle();
+        QCOMPARE(QApplication::focusWidget(), next);
+        QVERIFY2(InSight(next, next->rect()), qPrintable(Where(next, next->rect())));
     }
 
     // View > Tool bar and View > Status bar, hidden and shown again: the
