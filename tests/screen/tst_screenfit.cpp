@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QHash>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -700,6 +701,46 @@ private Q_SLOTS:
         Settle();
         QCOMPARE(QApplication::focusWidget(), next);
         QVERIFY2(InSight(next, next->rect()), qPrintable(Where(next, next->rect())));
+    }
+
+    // The status bar's panels show their texts whole (the controller's
+    // version, the pulse rate of each axis, the date, the time) as the
+    // window opens and at its smallest width; where the screen is short of
+    // room, the room the clock keeps from the window's edge gives way first.
+    void theStatusPanelsShowTheirTextsWhole_data() { ProductsAndLanguages(); }
+    void theStatusPanelsShowTheirTextsWhole() {
+        QFETCH(int, ctType);
+        QFETCH(int, language);
+        Program p(ctType, language);
+        frmMain& main = *p.main;
+        QVERIFY(Program::up(&main));
+        main.runCommand(S("mnuShowCtversion"));
+        QVERIFY(main.statusPanel(1)->text().startsWith(p.t.ctx.res(499)));
+        QVERIFY(!main.statusPanel(2)->text().isEmpty());
+        QCOMPARE(main.statusPanel(3)->text().isEmpty(), !p.two());
+        QStatusBar* bar = main.statusBar();
+        for (const bool smallest : {false, true}) {
+            if (smallest) {
+                const QRect frame = main.windowHandle()->frameGeometry();
+                main.resize(1, main.height());
+                (void)FrameAfter(&main, frame);
+            }
+            Settle();
+            QStringList cut;
+            for (int i = 1; i <= 5; ++i) {
+                QLabel* panel = main.statusPanel(i);
+                const int room = panel->contentsRect().width() - 2 * panel->margin();
+                const int text = panel->fontMetrics().horizontalAdvance(panel->text());
+                const QRect inBar(panel->mapTo(bar, QPoint()), panel->size());
+                if (text > room || !bar->rect().contains(inBar))
+                    cut << QStringLiteral("panel %1 \"%2\" %3 wide in %4 at %5 of a bar %6 wide")
+                               .arg(i).arg(panel->text()).arg(text).arg(room).arg(inBar.x()).arg(bar->width());
+            }
+            QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("in a window %1 wide%2: ")
+                                                   .arg(main.width()).arg(smallest ? S(" (its smallest)") : QString()) +
+                                               cut.join(S("; "))));
+            QVERIFY2(bar->mapTo(&main, QPoint(bar->width(), 0)).x() <= main.width(), "the bar past the window's edge");
+        }
     }
 
     // View > Tool bar and View > Status bar, hidden and shown again: the
