@@ -40,6 +40,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 using namespace rer;
 using rer::test::TestApp;
@@ -79,16 +80,61 @@ public:
     QHash<QWidget*, QList<QWidget*>> tabRings;
 };
 
-// Waits until the window manager has framed `w` and the window stands
-// still; its frame as the window system reports it then.
+// The place and size of the window of `w` as the X server holds them now,
+// in the screen's own pixels.
+std::optional<QRect> ServerGeometry(QWidget* w) {
+    QProcess p;
+    p.start(S("xwininfo"), {S("-id"), QString::number(w->winId())});
+    if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return std::nullopt;
+    QHash<QString, int> v;
+    for (const QString& line : QString::fromLatin1(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        if (colon > 0) v.insert(line.left(colon).trimmed(), line.mid(colon + 1).trimmed().toInt());
+    }
+    return QRect(v.value(S("Absolute upper-left X")), v.value(S("Absolute upper-left Y")), v.value(S("Width")),
+                 v.value(S("Height")));
+}
+
+// The window of `w` stands where the program has it, in the screen's own
+// pixels `server`: at a scale that is no whole number, the program's own
+// pixels round the size by one of the screen's.
+bool Agrees(QWidget* w, const QRect& server) {
+    const qreal scale = w->windowHandle()->devicePixelRatio();
+    const int slack = qFuzzyCompare(scale, std::round(scale)) ? 0 : 1;
+    const QRect own = w->geometry();
+    const auto near = [slack](int a, int b) { return std::abs(a - b) <= slack; };
+    return qRound(server.x() / scale) == own.x() && qRound(server.y() / scale) == own.y() &&
+           near(server.width(), qRound(own.width() * scale)) && near(server.height(), qRound(own.height() * scale));
+}
+
+// Waits until the window system has carried out what the program asked of
+// the window of `w` (a move, a resize, also one the program made of its
+// own accord) and the program has heard back: the X server holds the window
+// where the program has it, and still does after the program has taken in
+// what came meanwhile.
+bool WindowSystemSettled(QWidget* w) {
+    std::optional<QRect> agreed;
+    return QTest::qWaitFor([w, &agreed] {
+        QGuiApplication::sync();
+        const std::optional<QRect> server = ServerGeometry(w);
+        const bool still = server && agreed && *server == *agreed;
+        agreed = server && Agrees(w, *server) ? server : std::nullopt;
+        return still && agreed;
+    }, 10000);
+}
+
+// Waits until the window manager has framed `w` and the window system has
+// placed it as the program asked; its frame as the window system reports it
+// then.
 QRect SettledFrame(QWidget* w) {
     QWindow* handle = w->windowHandle();
-    (void)QTest::qWaitFor([handle] { return !handle->frameMargins().isNull(); }, 3000);
-    QRect last;
-    for (int still = 0, i = 0; still < 3 && i < 50; ++i) {
-        still = handle->frameGeometry() == last ? still + 1 : 0;
-        last = handle->frameGeometry();
-        QTest::qWait(100);
+    (void)QTest::qWaitFor([handle] { return !handle->frameMargins().isNull(); }, 5000);
+    if (!WindowSystemSettled(w)) {
+        const std::optional<QRect> server = ServerGeometry(w);
+        qWarning("%s: the window system holds it at %d,%d %dx%d of the screen's pixels, the program at %d,%d %dx%d",
+                 qPrintable(w->objectName()), server ? server->x() : -1, server ? server->y() : -1,
+                 server ? server->width() : -1, server ? server->height() : -1, w->geometry().x(),
+                 w->geometry().y(), w->width(), w->height());
     }
     return handle->frameGeometry();
 }
@@ -536,7 +582,8 @@ private Q_SLOTS:
         Program p(ctType, 2);
         frmMain& main = *p.main;
         QVERIFY(Program::up(&main));
-        // The window manager's placing is over.
+        // The program takes a move in the first two seconds after the window
+        // opens for the window manager's placing; the user's comes later.
         QTest::qWait(2500);
         const QRect area = main.screen()->availableGeometry();
         const QString id = QString::number(main.winId());
@@ -563,7 +610,6 @@ private Q_SLOTS:
         QVERIFY2(moved.isEmpty(), qPrintable(moved));
         for (const char* command : {"ViewStatusBar", "ViewStatusBar", "ViewToolBar", "ViewToolBar"}) {
             main.runCommand(S(command));
-            QTest::qWait(300);
             moved = stays(command);
             QVERIFY2(moved.isEmpty(), qPrintable(moved));
         }
@@ -756,7 +802,7 @@ private Q_SLOTS:
         for (const bool smallest : {false, true}) {
             if (smallest) {
                 main.resize(main.width(), 1);
-                QTest::qWait(300);
+                QVERIFY(WindowSystemSettled(&main));
             }
             for (const char* command : {"ViewToolBar", "ViewStatusBar"}) {
                 QWidget* bar = command == QLatin1String("ViewToolBar") ? static_cast<QWidget*>(main.toolBar())
@@ -765,7 +811,7 @@ private Q_SLOTS:
                 const int barHeight = bar->height();
                 const QString where = QStringLiteral("%1%2: ").arg(S(command), smallest ? S(" at the smallest height") : QString());
                 main.runCommand(S(command));
-                QTest::qWait(300);
+                QVERIFY(WindowSystemSettled(&main));
                 QVERIFY(!bar->isVisible());
                 // At a scale that is no whole number, the window system
                 // rounds the height asked for to its own pixels.
@@ -775,7 +821,7 @@ private Q_SLOTS:
                          qPrintable(where + QStringLiteral("%1 high with the bar of %2, %3 without")
                                                 .arg(height).arg(barHeight).arg(main.height())));
                 main.runCommand(S(command));
-                QTest::qWait(300);
+                QVERIFY(WindowSystemSettled(&main));
                 QVERIFY(bar->isVisible());
                 QVERIFY2(main.height() == height,
                          qPrintable(where + QStringLiteral("%1 high before, %2 after").arg(height).arg(main.height())));
