@@ -125,9 +125,9 @@ public:
     }
 
 private:
-    // The panels' room between them and the clock's: where the bar lays out
-    // panels whose texts it has recounted (a relayout may also make the row
-    // anew).
+    // Shares out the room once the bar has laid its panels out anew (their
+    // texts changed, the bar was resized or shown; a relayout may also make
+    // the row anew).
     void schedule() {
         if (pending_) return;
         pending_ = true;

@@ -68,13 +68,17 @@ QScreen* ScreenOf(const QWidget& w, bool placed) {
 
 // The part of the screen's available area a window may cover. At a scale
 // that is not a whole number, a pixel of the program is no whole number of
-// the screen's pixels and the area's size is rounded: a pixel is kept free
-// at its right and bottom edges, so that a window that fits does so on the
-// screen too.
+// the screen's pixels, and the area's size, the frame's and the window's
+// are each rounded to whole pixels of the program: the area may stand half
+// a pixel larger than it is, the frame a pixel smaller. Two pixels are kept
+// free at its right and bottom edges, so that a window that fits does so on
+// the screen too; a window manager that finds the frame a screen pixel past
+// the edge makes the window that much smaller (openbox does), and a window
+// would not get back the height it asked for.
 QRect Usable(const QScreen& screen) {
     QRect area = screen.availableGeometry();
     const qreal scale = screen.devicePixelRatio();
-    if (!qFuzzyCompare(scale, std::round(scale))) area.adjust(0, 0, -1, -1);
+    if (!qFuzzyCompare(scale, std::round(scale))) area.adjust(0, 0, -2, -2);
     return area;
 }
 
@@ -414,10 +418,10 @@ public:
     }
 
 private:
-    // The focus went from one widget of a window to another, which the
-    // first still is to take: not a window activated again (nothing had the
-    // focus, or a widget of another window), nor a focus passed on from a
-    // widget hidden or switched off.
+    // The focus went from one widget of a window to another while the first
+    // could still have kept it: not a window activated again (nothing had
+    // the focus, or a widget of another window had it), nor a focus passed
+    // on by a widget that was hidden or switched off.
     static bool Moved(const QWidget* old, const QWidget* now) {
         return old && old != now && old->window() == now->window() && old->isVisible() && old->isEnabled();
     }
