@@ -11,6 +11,7 @@
 #include "dialogs/ui/frmDataShogo.h"
 #include "link/ui/frmTrance.h"
 #include "mainwin/ui/frmMain.h"
+#include "platform/ui/QtMessageBoxes.h"
 #include "platform/ui/QtPageSetup.h"
 #include "testsupport/TestApp.h"
 
@@ -18,8 +19,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QHash>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
@@ -37,6 +40,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 using namespace rer;
 using rer::test::TestApp;
@@ -76,16 +80,61 @@ public:
     QHash<QWidget*, QList<QWidget*>> tabRings;
 };
 
-// Waits until the window manager has framed `w` and the window stands
-// still; its frame as the window system reports it then.
+// The place and size of the window of `w` as the X server holds them now,
+// in the screen's own pixels.
+std::optional<QRect> ServerGeometry(QWidget* w) {
+    QProcess p;
+    p.start(S("xwininfo"), {S("-id"), QString::number(w->winId())});
+    if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return std::nullopt;
+    QHash<QString, int> v;
+    for (const QString& line : QString::fromLatin1(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        if (colon > 0) v.insert(line.left(colon).trimmed(), line.mid(colon + 1).trimmed().toInt());
+    }
+    return QRect(v.value(S("Absolute upper-left X")), v.value(S("Absolute upper-left Y")), v.value(S("Width")),
+                 v.value(S("Height")));
+}
+
+// The window of `w` stands where the program has it, in the screen's own
+// pixels `server`: at a scale that is no whole number, the program's own
+// pixels round the size by one of the screen's.
+bool Agrees(QWidget* w, const QRect& server) {
+    const qreal scale = w->windowHandle()->devicePixelRatio();
+    const int slack = qFuzzyCompare(scale, std::round(scale)) ? 0 : 1;
+    const QRect own = w->geometry();
+    const auto near = [slack](int a, int b) { return std::abs(a - b) <= slack; };
+    return qRound(server.x() / scale) == own.x() && qRound(server.y() / scale) == own.y() &&
+           near(server.width(), qRound(own.width() * scale)) && near(server.height(), qRound(own.height() * scale));
+}
+
+// Waits until the window system has carried out what the program asked of
+// the window of `w` (a move, a resize, also one the program made of its
+// own accord) and the program has heard back: the X server holds the window
+// where the program has it, and still does after the program has taken in
+// what came meanwhile.
+bool WindowSystemSettled(QWidget* w) {
+    std::optional<QRect> agreed;
+    return QTest::qWaitFor([w, &agreed] {
+        QGuiApplication::sync();
+        const std::optional<QRect> server = ServerGeometry(w);
+        const bool still = server && agreed && *server == *agreed;
+        agreed = server && Agrees(w, *server) ? server : std::nullopt;
+        return still && agreed;
+    }, 10000);
+}
+
+// Waits until the window manager has framed `w` and the window system has
+// placed it as the program asked; its frame as the window system reports it
+// then.
 QRect SettledFrame(QWidget* w) {
     QWindow* handle = w->windowHandle();
-    (void)QTest::qWaitFor([handle] { return !handle->frameMargins().isNull(); }, 3000);
-    QRect last;
-    for (int still = 0, i = 0; still < 3 && i < 50; ++i) {
-        still = handle->frameGeometry() == last ? still + 1 : 0;
-        last = handle->frameGeometry();
-        QTest::qWait(100);
+    (void)QTest::qWaitFor([handle] { return !handle->frameMargins().isNull(); }, 5000);
+    if (!WindowSystemSettled(w)) {
+        const std::optional<QRect> server = ServerGeometry(w);
+        qWarning("%s: the window system holds it at %d,%d %dx%d of the screen's pixels, the program at %d,%d %dx%d",
+                 qPrintable(w->objectName()), server ? server->x() : -1, server ? server->y() : -1,
+                 server ? server->width() : -1, server ? server->height() : -1, w->geometry().x(),
+                 w->geometry().y(), w->width(), w->height());
     }
     return handle->frameGeometry();
 }
@@ -308,6 +357,50 @@ QRect FrameAfter(QWidget* w, const QRect& before) {
     return SettledFrame(w);
 }
 
+
+// Answers the modal windows that come up while it lives, each once it is up
+// and active: `answer` gets it and closes it.
+class ModalAnswerer {
+public:
+    explicit ModalAnswerer(std::function<void(QWidget*)> answer) : answer_(std::move(answer)) {
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m || m->property("answered").toBool()) return;
+            m->setProperty("answered", true);
+            if (!QTest::qWaitForWindowActive(m, 5000)) return;
+            Settle();
+            answer_(m);
+        });
+        poll_.start(10);
+    }
+
+private:
+    std::function<void(QWidget*)> answer_;
+    QTimer poll_;
+};
+
+// Waits until `window` is active again and the focus is back in it, and the
+// program has taken that in.
+bool FocusBackIn(QWidget* window) {
+    const bool back = QTest::qWaitFor([window] {
+        return window->isActiveWindow() && QApplication::focusWidget() &&
+               QApplication::focusWidget()->window() == window;
+    }, 5000);
+    Settle();
+    return back;
+}
+
+// Where the cell `index` of `grid` stands in the grid's window, as the
+// window's content and the grid are scrolled.
+QPoint CellInWindow(QTableView* grid, const QModelIndex& index) {
+    return grid->viewport()->mapTo(grid->window(), grid->visualRect(index).topLeft());
+}
+
+// What a window whose content scrolls shows of it: the scroll bars' values.
+QPoint Shown(QScrollArea* area) {
+    return {area->horizontalScrollBar()->value(), area->verticalScrollBar()->value()};
+}
+
 } // namespace
 
 class tst_screenfit : public QObject {
@@ -489,7 +582,8 @@ private Q_SLOTS:
         Program p(ctType, 2);
         frmMain& main = *p.main;
         QVERIFY(Program::up(&main));
-        // The window manager's placing is over.
+        // The program takes a move in the first two seconds after the window
+        // opens for the window manager's placing; the user's comes later.
         QTest::qWait(2500);
         const QRect area = main.screen()->availableGeometry();
         const QString id = QString::number(main.winId());
@@ -516,9 +610,182 @@ private Q_SLOTS:
         QVERIFY2(moved.isEmpty(), qPrintable(moved));
         for (const char* command : {"ViewStatusBar", "ViewStatusBar", "ViewToolBar", "ViewToolBar"}) {
             main.runCommand(S(command));
-            QTest::qWait(300);
             moved = stays(command);
             QVERIFY2(moved.isEmpty(), qPrintable(moved));
+        }
+    }
+
+    // The user has typed into a cell of position 9 and writes the table to
+    // the controller; the check refuses the entry. The job takes the focus
+    // off the editor and off the commands it switches off, and boxes come
+    // and go: none of it moves the window's content. It stands where the
+    // user left it while the refusal is up and after, and a click aimed at
+    // position 9 then lands there.
+    void aRefusedWriteLeavesTheContentWhereItWas_data() { ProductsAndLanguages(); }
+    void aRefusedWriteLeavesTheContentWhereItWas() {
+        QFETCH(int, ctType);
+        QFETCH(int, language);
+        Program p(ctType, language);
+        frmMain& main = *p.main;
+        QVERIFY(Program::up(&main));
+        auto* grid = main.findChild<QTableView*>(p.two() ? S("flgdData") : S("flgdDataW3k"));
+        QVERIFY(grid);
+        const QModelIndex cell = grid->model()->index(8, 0);
+        QVERIFY(InSight(grid->viewport(), grid->visualRect(cell)));
+        const QPoint aim = grid->viewport()->mapTo(&main, grid->visualRect(cell).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->viewport()->mapFrom(&main, aim));
+        Settle();
+        QCOMPARE(grid->currentIndex(), cell);
+        // A speed of 0, which the cell refuses.
+        QTest::keyClick(grid, Qt::Key_0);
+        Settle();
+        QVERIFY(main.findChild<QLineEdit*>(S("txtEdit"))->hasFocus());
+        const QPoint at = CellInWindow(grid, cell);
+
+        QtMessageBoxes boxes;
+        p.t.msg.putUp(&boxes);
+        QList<QPoint> whileUp;
+        ModalAnswerer answer([&](QWidget* m) {
+            whileUp << CellInWindow(grid, cell);
+            if (auto* ok = m->findChild<QPushButton*>(S("cmdSelectPosiOk")))
+                ok->click();
+            else if (auto* box = qobject_cast<QMessageBox*>(m))
+                box->button(QMessageBox::Ok)->click();
+        });
+        main.toolButton(8)->trigger();
+        p.t.msg.putUp(nullptr);
+        QVERIFY2(FocusBackIn(&main), qPrintable(QStringLiteral("active %1, focus %2").arg(QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : S("none"), QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : S("none"))));
+
+        // The range, then the refusal of position 9, and nothing written.
+        QCOMPARE(p.t.msg.shown.size(), size_t(1));
+        QVERIFY2(p.t.msg.lastText().endsWith(language == 1 ? S("9、") : S("9,.")), qPrintable(p.t.msg.lastText()));
+        QCOMPARE(whileUp.size(), 2);
+        const auto where = [](const QPoint& q) { return QStringLiteral("%1,%2").arg(q.x()).arg(q.y()); };
+        QVERIFY2(whileUp[0] == at && whileUp[1] == at,
+                 qPrintable(QStringLiteral("position 9 stood at %1, with the range dialog up at %2, with the refusal "
+                                           "up at %3").arg(where(at), where(whileUp[0]), where(whileUp[1]))));
+        QVERIFY2(CellInWindow(grid, cell) == at,
+                 qPrintable(QStringLiteral("position 9 stood at %1, after the write at %2")
+                                .arg(where(at), where(CellInWindow(grid, cell)))));
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->viewport()->mapFrom(&main, aim));
+        Settle();
+        QCOMPARE(grid->currentIndex(), cell);
+    }
+
+    // The user scrolls the window's content with its scroll bar away from
+    // the control that has the focus, then looks at another window and comes
+    // back, and opens a box and closes it: the content stays where the user
+    // scrolled it, until the focus moves.
+    void aWindowScrolledByItsBarStaysThere_data() { ProductsAndLanguages(); }
+    void aWindowScrolledByItsBarStaysThere() {
+        QFETCH(int, ctType);
+        QFETCH(int, language);
+        Program p(ctType, language);
+        frmMain& main = *p.main;
+        QVERIFY(Program::up(&main));
+        QScrollArea* area = ScrollAreaOf(&main);
+        if (!area) QSKIP("The main window does not scroll on this screen.");
+        QScrollBar* bar = area->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        // The focus on a button, as Tab puts it there, and the content
+        // scrolled with the bar to the end that leaves the button out of
+        // sight.
+        QPushButton* focused = nullptr;
+        for (QWidget* w : TabRing(&main)) {
+            auto* button = qobject_cast<QPushButton*>(w);
+            if (!button) continue;
+            button->setFocus(Qt::TabFocusReason);
+            Settle();
+            QVERIFY2(InSight(button, button->rect()), qPrintable(Where(button, button->rect())));
+            for (const int end : {bar->minimum(), bar->maximum()}) {
+                bar->setValue(end);
+                Settle();
+                if (!InSight(button, button->rect())) focused = button;
+                if (focused) break;
+            }
+            if (focused) break;
+        }
+        QVERIFY2(focused, "a button that the bar takes out of sight");
+        const QPoint scrolled = Shown(area);
+        const auto stays = [&](const char* after) {
+            return Shown(area) == scrolled ? QString()
+                                           : QStringLiteral("after %1 the window shows %2,%3 of its content, not %4,%5")
+                                                 .arg(S(after)).arg(Shown(area).x()).arg(Shown(area).y())
+                                                 .arg(scrolled.x()).arg(scrolled.y());
+        };
+
+        // Another window, with a box of its own that takes the focus.
+        QWidget other;
+        other.setWindowTitle(S("another window"));
+        auto* box = new QLineEdit(&other);
+        other.resize(300, 100);
+        other.show();
+        QVERIFY(Program::up(&other));
+        QVERIFY(QTest::qWaitFor([box] { return box->hasFocus(); }, 5000));
+        QCOMPARE(Shown(area), scrolled);
+        main.activateWindow();
+        QVERIFY(FocusBackIn(&main));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(focused));
+        QString moved = stays("coming back from another window");
+        QVERIFY2(moved.isEmpty(), qPrintable(moved));
+
+        // A box of the program's, opened and closed.
+        {
+            ModalAnswerer answer([](QWidget* m) { m->close(); });
+            main.runCommand(S("mnuHelpAbout"));
+        }
+        QVERIFY(FocusBackIn(&main));
+        moved = stays("the about box");
+        QVERIFY2(moved.isEmpty(), qPrintable(moved));
+
+        // The focus moves on: what it comes to is in sight.
+        QWidget* next = focused->nextInFocusChain();
+        while (!(next->focusPolicy() & Qt::TabFocus) || !next->isEnabled() || !next->isVisibleTo(&main))
+            next = next->nextInFocusChain();
+        QTest::keyClick(focused, Qt::Key_Tab);
+        Settle();
+        QCOMPARE(QApplication::focusWidget(), next);
+        QVERIFY2(InSight(next, next->rect()), qPrintable(Where(next, next->rect())));
+    }
+
+    // The status bar's panels show their texts whole (the controller's
+    // version, the pulse rate of each axis, the date, the time) as the
+    // window opens and at its smallest width; where the screen is short of
+    // room, the room the clock keeps from the window's edge gives way first.
+    void theStatusPanelsShowTheirTextsWhole_data() { ProductsAndLanguages(); }
+    void theStatusPanelsShowTheirTextsWhole() {
+        QFETCH(int, ctType);
+        QFETCH(int, language);
+        Program p(ctType, language);
+        frmMain& main = *p.main;
+        QVERIFY(Program::up(&main));
+        main.runCommand(S("mnuShowCtversion"));
+        QVERIFY(main.statusPanel(1)->text().startsWith(p.t.ctx.res(499)));
+        QVERIFY(!main.statusPanel(2)->text().isEmpty());
+        QCOMPARE(main.statusPanel(3)->text().isEmpty(), !p.two());
+        QStatusBar* bar = main.statusBar();
+        for (const bool smallest : {false, true}) {
+            if (smallest) {
+                const QRect frame = main.windowHandle()->frameGeometry();
+                main.resize(1, main.height());
+                (void)FrameAfter(&main, frame);
+            }
+            Settle();
+            QStringList cut;
+            for (int i = 1; i <= 5; ++i) {
+                QLabel* panel = main.statusPanel(i);
+                const int room = panel->contentsRect().width() - 2 * panel->margin();
+                const int text = panel->fontMetrics().horizontalAdvance(panel->text());
+                const QRect inBar(panel->mapTo(bar, QPoint()), panel->size());
+                if (text > room || !bar->rect().contains(inBar))
+                    cut << QStringLiteral("panel %1 \"%2\" %3 wide in %4 at %5 of a bar %6 wide")
+                               .arg(i).arg(panel->text()).arg(text).arg(room).arg(inBar.x()).arg(bar->width());
+            }
+            QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("in a window %1 wide%2: ")
+                                                   .arg(main.width()).arg(smallest ? S(" (its smallest)") : QString()) +
+                                               cut.join(S("; "))));
+            QVERIFY2(bar->mapTo(&main, QPoint(bar->width(), 0)).x() <= main.width(), "the bar past the window's edge");
         }
     }
 
@@ -535,7 +802,7 @@ private Q_SLOTS:
         for (const bool smallest : {false, true}) {
             if (smallest) {
                 main.resize(main.width(), 1);
-                QTest::qWait(300);
+                QVERIFY(WindowSystemSettled(&main));
             }
             for (const char* command : {"ViewToolBar", "ViewStatusBar"}) {
                 QWidget* bar = command == QLatin1String("ViewToolBar") ? static_cast<QWidget*>(main.toolBar())
@@ -544,7 +811,7 @@ private Q_SLOTS:
                 const int barHeight = bar->height();
                 const QString where = QStringLiteral("%1%2: ").arg(S(command), smallest ? S(" at the smallest height") : QString());
                 main.runCommand(S(command));
-                QTest::qWait(300);
+                QVERIFY(WindowSystemSettled(&main));
                 QVERIFY(!bar->isVisible());
                 // At a scale that is no whole number, the window system
                 // rounds the height asked for to its own pixels.
@@ -554,7 +821,7 @@ private Q_SLOTS:
                          qPrintable(where + QStringLiteral("%1 high with the bar of %2, %3 without")
                                                 .arg(height).arg(barHeight).arg(main.height())));
                 main.runCommand(S(command));
-                QTest::qWait(300);
+                QVERIFY(WindowSystemSettled(&main));
                 QVERIFY(bar->isVisible());
                 QVERIFY2(main.height() == height,
                          qPrintable(where + QStringLiteral("%1 high before, %2 after").arg(height).arg(main.height())));

@@ -9,6 +9,7 @@ namespace rer {
 MsgAnswer FakeMessageBoxes::show(const QString& text, const QString& title, MsgIcon icon,
                                  MsgButtons buttons) {
     shown.push_back({text, title, icon, buttons});
+    if (onScreen) return onScreen->show(text, title, icon, buttons);
     if (holdMs > 0) {
         QEventLoop box;
         QTimer::singleShot(std::exchange(holdMs, 0), &box, &QEventLoop::quit);

@@ -26,6 +26,9 @@ public:
     // A user who reads the next box for ms before answering: the box holds
     // whoever showed it in an event loop of its own, as a modal box does.
     void holdNext(int ms) { holdMs = ms; }
+    // Where set, every box is put up there too (a real box on the screen)
+    // and the answer given there counts.
+    void putUp(MessageBoxes* real) { onScreen = real; }
     QString lastText() const { return shown.empty() ? QString() : shown.back().text; }
     bool anyContains(const QString& part) const;
     void clear() { shown.clear(); script.clear(); }
@@ -33,6 +36,7 @@ public:
     std::vector<Shown> shown;
     std::deque<MsgAnswer> script;
     int holdMs = 0;
+    MessageBoxes* onScreen = nullptr;
 };
 
 } // namespace rer

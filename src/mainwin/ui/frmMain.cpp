@@ -12,6 +12,7 @@
 #include "platform/ui/WindowPlacement.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QDate>
 #include <QGridLayout>
@@ -84,32 +85,93 @@ private:
     QStringList samples_;
 };
 
+// The row a status bar lays its panels out in.
+QBoxLayout* PanelRow(QStatusBar& bar) {
+    if (QLayout* column = bar.layout())
+        for (int i = 0; i < column->count(); ++i)
+            if (auto* row = qobject_cast<QBoxLayout*>(column->itemAt(i)->layout()); row && row->spacing() >= 0)
+                return row;
+    return nullptr;
+}
+
 // The room a status bar keeps between two of its panels: the spacing of the
 // row it lays them out in.
 int PanelGap(QStatusBar& bar) {
-    if (QLayout* column = bar.layout())
-        for (int i = 0; i < column->count(); ++i)
-            if (QLayout* row = column->itemAt(i)->layout(); row && row->spacing() >= 0) return row->spacing();
+    if (QBoxLayout* row = PanelRow(bar)) return row->spacing();
     return bar.style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, &bar);
 }
 
 // Keeps a main window as wide as its status bar's panels need, also when
 // the windows' font changes after the window is built, as far as its screen
-// has room.
-class StatusBarWidth : public QObject {
+// has room. The last panel (the clock) keeps from the window's edge the room
+// the panels keep between them. Where the bar is too narrow for that, the
+// clock's room gives way first, then the room between the panels, evenly, so
+// that no panel shows its text cut short while they have room to give.
+class StatusBarRoom : public QObject {
 public:
-    StatusBarWidth(QMainWindow* window, QStatusBar* bar) : QObject(bar), window_(window) {
+    StatusBarRoom(QMainWindow* window, QStatusBar* bar)
+        : QObject(bar), window_(window), bar_(bar), gap_(PanelGap(*bar)) {
+        bar->setContentsMargins(0, 0, gap_, 0);
         bar->installEventFilter(this);
     }
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::LayoutRequest)
-            window_->setMinimumWidth(
-                std::min(static_cast<QWidget*>(o)->sizeHint().width(), RoomOnScreen(*window_).width()));
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::LayoutRequest) {
+            window_->setMinimumWidth(std::min(fullWidth(), RoomOnScreen(*window_).width()));
+            schedule();
+        } else if (e->type() == QEvent::Resize || e->type() == QEvent::Show) {
+            schedule();
+        }
         return false;
     }
 
 private:
+    // Shares out the room once the bar has laid its panels out anew (their
+    // texts changed, the bar was resized or shown; a relayout may also make
+    // the row anew).
+    void schedule() {
+        if (pending_) return;
+        pending_ = true;
+        QMetaObject::invokeMethod(this, [this] {
+            pending_ = false;
+            share();
+        }, Qt::QueuedConnection);
+    }
+
+    // How many gaps the row has between its panels shown.
+    static int Gaps(const QBoxLayout& row) {
+        int shown = 0;
+        for (int i = 0; i < row.count(); ++i)
+            if (row.itemAt(i)->widget() && !row.itemAt(i)->isEmpty()) ++shown;
+        return std::max(shown - 1, 0);
+    }
+
+    // The width the bar asks for with the whole room between its panels and
+    // at the clock.
+    int fullWidth() const {
+        const QBoxLayout* row = PanelRow(*bar_);
+        const int gaps = row ? Gaps(*row) : 0;
+        const int spacing = row ? row->spacing() : gap_;
+        return bar_->sizeHint().width() + (gap_ - bar_->contentsMargins().right()) + gaps * (gap_ - spacing);
+    }
+
+    void share() {
+        QBoxLayout* row = PanelRow(*bar_);
+        if (!row || !bar_->isVisible()) return;
+        const int gaps = Gaps(*row);
+        const int margin = bar_->contentsMargins().right();
+        // What the panels' texts take, and what the bar has beyond that.
+        const int texts = bar_->minimumSizeHint().width() - margin - gaps * row->spacing();
+        const int spare = bar_->width() - texts;
+        const int spacing = gaps > 0 ? std::clamp(spare / gaps, 0, gap_) : gap_;
+        const int clock = std::clamp(spare - gaps * gap_, 0, gap_);
+        if (spacing != row->spacing()) row->setSpacing(spacing);
+        if (clock != margin) bar_->setContentsMargins(0, 0, clock, 0);
+    }
+
     QMainWindow* window_;
+    QStatusBar* bar_;
+    const int gap_;
+    bool pending_ = false;
 };
 
 // Toolbar positions and their keys; 4, 6 and 10 are separators.
@@ -507,10 +569,7 @@ void frmMain::buildStatusBar() {
     }
     statusBar()->setObjectName(QStringLiteral("sbStatusBar"));
     statusBar()->setSizeGripEnabled(false);
-    // The last panel (the clock) keeps from the window's edge the room the
-    // panels keep between them.
-    statusBar()->setContentsMargins(0, 0, PanelGap(*statusBar()), 0);
-    new StatusBarWidth(this, statusBar());
+    new StatusBarRoom(this, statusBar());
 }
 
 QAction* frmMain::menuItem(const QString& name) const {

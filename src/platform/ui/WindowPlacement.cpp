@@ -68,13 +68,17 @@ QScreen* ScreenOf(const QWidget& w, bool placed) {
 
 // The part of the screen's available area a window may cover. At a scale
 // that is not a whole number, a pixel of the program is no whole number of
-// the screen's pixels and the area's size is rounded: a pixel is kept free
-// at its right and bottom edges, so that a window that fits does so on the
-// screen too.
+// the screen's pixels, and the area's size, the frame's and the window's
+// are each rounded to whole pixels of the program: the area may stand half
+// a pixel larger than it is, the frame a pixel smaller. Two pixels are kept
+// free at its right and bottom edges, so that a window that fits does so on
+// the screen too; a window manager that finds the frame a screen pixel past
+// the edge makes the window that much smaller (openbox does), and a window
+// would not get back the height it asked for.
 QRect Usable(const QScreen& screen) {
     QRect area = screen.availableGeometry();
     const qreal scale = screen.devicePixelRatio();
-    if (!qFuzzyCompare(scale, std::round(scale))) area.adjust(0, 0, -1, -1);
+    if (!qFuzzyCompare(scale, std::round(scale))) area.adjust(0, 0, -2, -2);
     return area;
 }
 
@@ -167,6 +171,18 @@ void Squeeze(QWidget& w, const QSize& room) {
     }
 }
 
+// The scroll area a window's content moves into. What comes into view is
+// the focus follower's to say alone: the area does not bring into view
+// where Tab, or a widget the program hides or switches off, passes the
+// focus on (as a plain scroll area does).
+class ContentArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+
 // Puts the content of `w` into a scroll area that fills the window: the
 // central widget of a main window, what the layout of any other window
 // places.
@@ -177,7 +193,7 @@ QScrollArea* Scroll(QWidget& w) {
     // Made in the window, so that what moves into it stays in the window:
     // Tab takes the content in its own order, and the scroll area itself is
     // no stop of Tab's (the focus brings what it reaches into view).
-    auto* area = new QScrollArea(&w);
+    auto* area = new ContentArea(&w);
     area->setObjectName(QLatin1String(kScrollName));
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
@@ -384,20 +400,32 @@ private:
 };
 
 // Keeps in sight what the user works on in a window whose content scrolls:
-// the widget that has the focus, however it got it (Tab, Enter, a command
-// that set it), and in a table the current cell, as the keys move it.
+// the widget the focus moves to within the window (Tab, Enter, a click, a
+// command that moved it to another box), and in a table the current cell,
+// as the keys move it. Nothing else scrolls the content: a window that gets
+// the focus back (the user comes back from another window, a box closes)
+// and a focus the program pushes off a widget it hides or switches off
+// during a job leave the content where the user scrolled it.
 class FocusFollower : public QObject {
 public:
     explicit FocusFollower(QObject* parent) : QObject(parent) {
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
             if (!now) return;
             for (QWidget* w = now; w && !w->isWindow(); w = w->parentWidget())
                 if (auto* view = qobject_cast<QAbstractItemView*>(w)) follow(view);
-            schedule();
+            if (Moved(old, now)) schedule(now);
         });
     }
 
 private:
+    // The focus went from one widget of a window to another while the first
+    // could still have kept it: not a window activated again (nothing had
+    // the focus, or a widget of another window had it), nor a focus passed
+    // on by a widget that was hidden or switched off.
+    static bool Moved(const QWidget* old, const QWidget* now) {
+        return old && old != now && old->window() == now->window() && old->isVisible() && old->isEnabled();
+    }
+
     // The current cell of `view`, when it moves while the view or its
     // editor has the focus.
     void follow(QAbstractItemView* view) {
@@ -407,18 +435,21 @@ private:
         connect(model, &QObject::destroyed, this, [this, model] { followed_.remove(model); });
         QPointer<QAbstractItemView> v(view);
         connect(model, &QItemSelectionModel::currentChanged, this, [this, v] {
-            if (v && (v->hasFocus() || v->isAncestorOf(QApplication::focusWidget()))) schedule();
+            QWidget* focus = QApplication::focusWidget();
+            if (v && focus && (focus == v || v->isAncestorOf(focus))) schedule(focus);
         });
     }
 
-    // Once the view has scrolled to its own current cell and the editor
-    // stands over it.
-    void schedule() {
+    // Brings `w` into view once the view has scrolled to its own current
+    // cell and the editor stands over it, unless the focus has left it
+    // meanwhile.
+    void schedule(QWidget* w) {
+        target_ = w;
         if (pending_) return;
         pending_ = true;
         QMetaObject::invokeMethod(this, [this] {
             pending_ = false;
-            bringIntoView(QApplication::focusWidget());
+            if (target_ && target_ == QApplication::focusWidget()) bringIntoView(target_);
         }, Qt::QueuedConnection);
     }
 
@@ -457,6 +488,7 @@ private:
 
     static constexpr int kMargin = 2;
     QSet<QItemSelectionModel*> followed_;
+    QPointer<QWidget> target_;
     bool pending_ = false;
 };
 

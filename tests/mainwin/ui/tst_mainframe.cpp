@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 #include "mainwin/ui/frmMain.h"
+#include "platform/ui/WindowPlacement.h"
 #include "testsupport/AppFixture.h"
 #include "testsupport/LinkFixture.h"
 
@@ -132,6 +133,56 @@ private Q_SLOTS:
             // The clock's text is whole.
             QVERIFY(clock.width() >= w.statusPanel(5)->fontMetrics().horizontalAdvance(w.statusPanel(5)->text()));
         }
+    }
+
+    // Where the screen leaves the status bar too little room for its panels
+    // with the room around them, the room the clock keeps from the window's
+    // edge gives way first, then the room between the panels, evenly: no
+    // panel is cut short while there is room to give.
+    void aShortBarGivesTheRoomAroundThePanelsFirst_data() {
+        QTest::addColumn<int>("lacking"); // what the bar lacks for its panels with all the room around them
+        QTest::addColumn<int>("clock");   // the room the clock keeps then
+        QTest::addColumn<int>("between"); // the room between two panels then
+        QTest::newRow("nothing") << 0 << 6 << 6;
+        QTest::newRow("part of the clock's room") << 4 << 2 << 6;
+        QTest::newRow("the clock's room") << 6 << 0 << 6;
+        QTest::newRow("and 2 of 24 between") << 8 << 0 << 5;
+        QTest::newRow("and 4 of 24 between") << 10 << 0 << 5;
+        QTest::newRow("and 5 of 24 between") << 11 << 0 << 4;
+        QTest::newRow("all") << 30 << 0 << 0;
+    }
+    void aShortBarGivesTheRoomAroundThePanelsFirst() {
+        QFETCH(int, lacking);
+        QFETCH(int, clock);
+        QFETCH(int, between);
+        ChosenMain m(1, 2);
+        frmMain& w = m.w;
+        QStatusBar* bar = w.statusBar();
+        const auto settle = [bar] {
+            for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+            bar->layout()->activate();
+        };
+        // As wide as the screen lets the window be.
+        w.resize(RoomOnScreen(w).width(), w.height());
+        settle();
+        QCOMPARE(w.width(), RoomOnScreen(w).width());
+        // The first panel asks for what the bar then lacks.
+        QLabel* first = w.statusPanel(1);
+        const int need = bar->minimumSizeHint().width();
+        first->setMinimumWidth(first->minimumSizeHint().width() + bar->width() - need + lacking);
+        settle();
+        QCOMPARE(w.width(), RoomOnScreen(w).width());
+        QStringList got;
+        for (int i = 1; i <= 5; ++i) {
+            const QLabel* panel = w.statusPanel(i);
+            if (panel->width() < panel->minimumSizeHint().width() || panel->width() < panel->minimumWidth())
+                got << QStringLiteral("panel %1 cut to %2").arg(i).arg(panel->width());
+            if (i > 1 && panel->x() - w.statusPanel(i - 1)->geometry().right() - 1 != between)
+                got << QStringLiteral("panel %1 %2 from the one before").arg(i).arg(panel->x() - w.statusPanel(i - 1)->geometry().right() - 1);
+        }
+        if (bar->width() - w.statusPanel(5)->geometry().right() - 1 != clock)
+            got << QStringLiteral("the clock %1 from the edge").arg(bar->width() - w.statusPanel(5)->geometry().right() - 1);
+        QVERIFY2(got.isEmpty(), qPrintable(got.join(QStringLiteral("; "))));
     }
 
     void commandsNotYetBuiltStayDisabled() {
