@@ -382,12 +382,22 @@ private:
 // Waits until `window` is active again and the focus is back in it, and the
 // program has taken that in.
 bool FocusBackIn(QWidget* window) {
-    const bool back = QTest::qWaitFor([window] {
+    const auto back = [window] {
         return window->isActiveWindow() && QApplication::focusWidget() &&
                QApplication::focusWidget()->window() == window;
-    }, 5000);
+    };
+    bool in = QTest::qWaitFor(back, 5000);
+    // A box closed before the window manager had framed it may leave the
+    // focus with no window at all (X reverts it to the root, and openbox
+    // on a busy machine does not always hand it on): the user then clicks
+    // the window, and so does the test. A focus given to another window
+    // stays a failure.
+    if (!in && !QApplication::activeWindow()) {
+        window->activateWindow();
+        in = QTest::qWaitFor(back, 5000);
+    }
     Settle();
-    return back;
+    return in;
 }
 
 // Where the cell `index` of `grid` stands in the grid's window, as the
