@@ -333,6 +333,8 @@ struct Program {
         return QTest::qWaitForWindowActive(w, 5000);
     }
     bool two() const { return t.ctx.opt.CtType == 1; }
+    // The position grid of the product in use.
+    QTableView* grid() const { return main->findChild<QTableView*>(two() ? S("flgdData") : S("flgdDataW3k")); }
 
     TestApp t;
     std::unique_ptr<frmMain> main;
@@ -507,7 +509,7 @@ private Q_SLOTS:
         Program p(ctType, language);
         frmMain& main = *p.main;
         QVERIFY(Program::up(&main));
-        auto* grid = main.findChild<QTableView*>(p.two() ? S("flgdData") : S("flgdDataW3k"));
+        QTableView* grid = p.grid();
         auto* editor = main.findChild<QLineEdit*>(S("txtEdit"));
         QVERIFY(grid && editor);
         grid->setFocus();
@@ -638,7 +640,7 @@ private Q_SLOTS:
         Program p(ctType, language);
         frmMain& main = *p.main;
         QVERIFY(Program::up(&main));
-        auto* grid = main.findChild<QTableView*>(p.two() ? S("flgdData") : S("flgdDataW3k"));
+        QTableView* grid = p.grid();
         QVERIFY(grid);
         const QModelIndex cell = grid->model()->index(8, 0);
         QVERIFY(InSight(grid->viewport(), grid->visualRect(cell)));
