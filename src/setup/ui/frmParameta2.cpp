@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -264,9 +265,20 @@ void frmParameta2::build() {
         {"cmdParaPrint", &ParamEditor::cmdParaPrint_Click},
         {"cmdIniPrm", &ParamEditor::cmdIniPrm_Click},
     };
+    // A command switches off its own button and, while it holds the
+    // controller, the controller's: a button switched off with the focus
+    // would pass it on along the Tab chain, to a box that may stand out of
+    // sight, where the next key the user types would change a value unseen.
+    // While the command runs the window itself holds the focus (it takes no
+    // keys); when it ends, the focus goes back to where it was, unless the
+    // user has put it elsewhere meanwhile.
     for (const auto& [name, fn] : commands)
         connect(buttons_[QString::fromLatin1(name)], &QPushButton::clicked, this, [this, &e, f = fn] {
+            const QPointer<QWidget> before = focusWidget();
+            if (before && before != this) setFocus(Qt::OtherFocusReason);
             (e.*f)();
+            if (before && before != this && focusWidget() == this && before->isEnabled() && before->isVisible())
+                before->setFocus(Qt::OtherFocusReason);
             showModified();
         });
     connect(chk_, &QCheckBox::toggled, this, [this] { chkTokuParaChange_Click(); });
