@@ -74,6 +74,9 @@ private Q_SLOTS:
         QVERIFY(Active(para));
         auto* offset = para->findChild<QLineEdit*>(S("txtHomeOffset_0"));
         QVERIFY(offset);
+        // On this screen the window's content scrolls.
+        auto* area = para->findChild<QScrollArea*>(S("screenFitScroll"), Qt::FindDirectChildrenOnly);
+        QVERIFY(area && (area->verticalScrollBar()->maximum() > 0 || area->horizontalScrollBar()->maximum() > 0));
 
         for (const char* name : {"cmdParaRead", "cmdParaWrite", "cmdConpareCT", "cmdParaRead"}) {
             auto* b = para->findChild<QPushButton*>(S(name));

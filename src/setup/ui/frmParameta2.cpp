@@ -269,15 +269,16 @@ void frmParameta2::build() {
     // controller, the controller's: a button switched off with the focus
     // would pass it on along the Tab chain, to a box that may stand out of
     // sight, where the next key the user types would change a value unseen.
-    // While the command runs the window itself holds the focus (it takes no
-    // keys); when it ends, the focus goes back to where it was, unless the
-    // user has put it elsewhere meanwhile.
+    // While the command runs the window itself holds the focus that a
+    // button had (the window takes no keys); when it ends, the focus goes
+    // back to that button, unless the user has put it elsewhere meanwhile.
     for (const auto& [name, fn] : commands)
         connect(buttons_[QString::fromLatin1(name)], &QPushButton::clicked, this, [this, &e, f = fn] {
-            const QPointer<QWidget> before = focusWidget();
-            if (before && before != this) setFocus(Qt::OtherFocusReason);
+            QPointer<QPushButton> before = qobject_cast<QPushButton*>(focusWidget());
+            if (before && button(before->objectName()) != before) before = nullptr;
+            if (before) setFocus(Qt::OtherFocusReason);
             (e.*f)();
-            if (before && before != this && focusWidget() == this && before->isEnabled() && before->isVisible())
+            if (before && focusWidget() == this && before->isEnabled() && before->isVisible())
                 before->setFocus(Qt::OtherFocusReason);
             showModified();
         });
