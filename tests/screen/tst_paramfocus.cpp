@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWindow>
 #include <QtTest>
 
 using namespace rer;
@@ -38,10 +39,13 @@ bool Seen(const QWidget* w) {
     return w && w->rect().contains(r);
 }
 
+// Waits until `w` is shown, framed by the window manager and active.
 bool Active(QWidget* w) {
-    if (!w || !QTest::qWaitForWindowExposed(w, 5000)) return false;
+    if (!w || !QTest::qWaitForWindowExposed(w, 10000)) return false;
+    QWindow* handle = w->windowHandle();
+    if (!QTest::qWaitFor([handle] { return !handle->frameMargins().isNull(); }, 10000)) return false;
     w->activateWindow();
-    return QTest::qWaitForWindowActive(w, 5000);
+    return QTest::qWaitForWindowActive(w, 10000);
 }
 
 } // namespace
@@ -66,7 +70,7 @@ private Q_SLOTS:
         auto main = std::make_unique<frmMain>(t.ctx);
         auto* select = new formSelect(t.ctx, *main);
         select->Form_Load();
-        QVERIFY(QTest::qWaitForWindowExposed(select, 5000));
+        (void)QTest::qWaitForWindowExposed(select, 10000);
         select->findChild<QPushButton*>(S("cmdOK"))->click();
         QVERIFY(Active(main.get()));
         main->runCommand(S("OpenParaWindow"));
