@@ -105,16 +105,16 @@ CommitOutcome EditTorikomi(AppContext& ctx, Product p, const QString& editorText
 
     if (stored) {
         g.setSelection(g.RowSel(), c);
-        if (severalCells) {
-            const int r0 = std::min(r, g.RowSel()), r1 = std::max(r, g.RowSel());
-            PositionGrid::Hidden hide(g);
+        const int r0 = severalCells ? std::min(r, g.RowSel()) : r;
+        const int r1 = severalCells ? std::max(r, g.RowSel()) : r;
+        {
+            std::optional<PositionGrid::Hidden> hide;
+            if (severalCells) hide.emplace(g);
             for (int k = r0; k <= r1; ++k) g.setText(k, c, *stored);
-        } else {
-            g.setText(r, c, *stored);
         }
         out.accepted = true;
         out.beep = severalCols || cut;
-        if (cut) out.cut = CutEntry{r, c, editorText};
+        if (cut) out.cut = CutEntry{r0, r1, c, editorText};
     } else {
         if (severalCols) g.setSelection(r, c);
         g.setText(r, c, QString());

@@ -8,10 +8,12 @@
 
 namespace rer {
 
-// An entry of the in-cell editor of which its cell took only the leading
-// number ("33,33" taken as 33): the cell, and the text as it was typed.
+// An entry of the in-cell editor of which its cells took only the leading
+// number ("33,33" taken as 33): the rows it went into (one, or the selected
+// rows of the column), the column, and the text as it was typed.
 struct CutEntry {
-    int row = 0;
+    int firstRow = 0;
+    int lastRow = 0;
     int col = 0;
     QString typed;
 };

@@ -98,11 +98,18 @@ bool CommitPendingEntry(AppContext& ctx, Product p) {
     if (!ctx.grid.commitPendingEdit) return true;
     const std::optional<CutEntry> cut = ctx.grid.commitPendingEdit();
     if (!cut) return true;
-    // The entry as typed is what the user meant: its position fails as a
-    // cell that is not a number, whatever the cell now shows.
+    // The entry as typed is what the user meant: every position it went
+    // into fails as a cell that is not a number, whatever the cell now shows,
+    // and stays so until the user gives the cell a text again.
     clearOutcome(ctx, p);
-    markBad(ctx, p, cut->row);
-    tellInvalidPositions(ctx, p, {{cut->row, cut->col, cut->typed.trimmed()}});
+    PositionGrid& g = ctx.grid.of(p);
+    std::vector<NotANumber> cells;
+    for (int r = cut->firstRow; r <= cut->lastRow; ++r) {
+        g.setCutEntry(r, cut->col, cut->typed);
+        markBad(ctx, p, r);
+        cells.push_back({r, cut->col, cut->typed.trimmed()});
+    }
+    tellInvalidPositions(ctx, p, cells);
     return false;
 }
 
@@ -126,6 +133,13 @@ void PosiDataCheck(AppContext& ctx, Product p) {
         bool bad = false;
         for (int c = 1; c < last; ++c) {
             const QString& t = g.text(r, c);
+            // A cell that took an entry only in part stays a cell that is
+            // not a number until the user gives it a text again.
+            if (const QString& typed = g.cutEntry(r, c); !typed.isEmpty()) {
+                notNumbers.push_back({r, c, typed.trimmed()});
+                bad = true;
+                continue;
+            }
             if (t.trimmed().isEmpty()) {
                 bad = true;
                 continue;

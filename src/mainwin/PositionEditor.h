@@ -95,15 +95,18 @@ struct CommitOutcome {
 CommitOutcome EditTorikomi(AppContext& ctx, Product p, const QString& editorText);
 
 // What a command does first: text pending in the in-cell editor goes into
-// its cell. False when the cell took only part of the entry ("33,33" taken
-// as 33): the cell shows what it took, the position check's message names
-// the position, the column and the entry as typed, and the command goes no
-// further.
+// its cell (or the selected cells of its column). False when the cells took
+// only part of the entry ("33,33" taken as 33): each shows what it took, the
+// position check's message names every position the entry went into, the
+// column and the entry as typed, and the command goes no further. The cells
+// keep the entry as typed (PositionGrid::cutEntry) until they are given a
+// text again.
 bool CommitPendingEntry(AppContext& ctx, Product p);
 
 // PosiDataCheck / W3kPosiDataCheck: outcome in ctx.main. An entry pending in
-// the in-cell editor is committed first; one its cell took only in part
-// fails the check as a cell that is not a number.
+// the in-cell editor is committed first; one its cells took only in part
+// fails the check as cells that are not numbers, then and at every later
+// check until the user gives the cells a text again.
 void PosiDataCheck(AppContext& ctx, Product p);
 
 } // namespace rer

@@ -13,6 +13,7 @@ PositionGrid::PositionGrid(int rows, int cols)
     for (auto& r : rows_) {
         r.cells.resize(std::size_t(cols));
         r.colours.assign(std::size_t(cols), kWindowColour);
+        r.cut.resize(std::size_t(cols));
     }
     if (!rows_.empty()) rows_[0].height = 300;
     if (Rows() < 2 || cols < 2) row_ = col_ = rowSel_ = colSel_ = 0;
@@ -24,6 +25,7 @@ void PositionGrid::setCols(int cols) {
     for (auto& r : rows_) {
         r.cells.resize(std::size_t(cols));
         r.colours.resize(std::size_t(cols), kWindowColour);
+        r.cut.resize(std::size_t(cols));
     }
     widths_.resize(std::size_t(cols), 1000);
     aligns_.resize(std::size_t(cols), Align::Centre);
@@ -37,10 +39,19 @@ const QString& PositionGrid::text(int r, int c) const {
 
 void PositionGrid::setText(int r, int c, const QString& t) {
     if (!valid(r, c)) return;
+    rows_[std::size_t(r)].cut[std::size_t(c)].clear();
     QString& cell = rows_[std::size_t(r)].cells[std::size_t(c)];
     if (cell == t) return;
     cell = t;
     cellsChanged(r, c, r, c);
+}
+
+const QString& PositionGrid::cutEntry(int r, int c) const {
+    return valid(r, c) ? rows_[std::size_t(r)].cut[std::size_t(c)] : empty_;
+}
+
+void PositionGrid::setCutEntry(int r, int c, const QString& typed) {
+    if (valid(r, c)) rows_[std::size_t(r)].cut[std::size_t(c)] = typed;
 }
 
 uint32_t PositionGrid::cellBackColor(int r, int c) const {
@@ -134,6 +145,7 @@ void PositionGrid::AddItem(const QString& text, int index) {
     RowData row;
     row.cells.resize(std::size_t(cols_));
     row.colours.assign(std::size_t(cols_), kWindowColour);
+    row.cut.resize(std::size_t(cols_));
     const QStringList pieces = text.split(QLatin1Char('\t'));
     for (int c = 0; c < cols_ && c < pieces.size(); ++c) row.cells[std::size_t(c)] = pieces[c];
     rows_.insert(rows_.begin() + index, std::move(row));

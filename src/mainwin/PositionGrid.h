@@ -35,7 +35,15 @@ public:
     void setCols(int cols);
 
     const QString& text(int r, int c) const;
+    // A new text also ends the cell's cut entry (below), even when it is the
+    // text the cell already showed.
     void setText(int r, int c, const QString& t);
+    // The entry as typed, for a cell that took only its leading number
+    // ("33,33" shown as 33) when a command took the entry from the in-cell
+    // editor: kept with the cell, and with its row as rows move, until the
+    // cell is given a text again. Empty for any other cell.
+    const QString& cutEntry(int r, int c) const;
+    void setCutEntry(int r, int c, const QString& typed);
     uint32_t cellBackColor(int r, int c) const;
     void setCellBackColor(int r, int c, uint32_t rgb);
 
@@ -96,6 +104,7 @@ private:
     struct RowData {
         std::vector<QString> cells;
         std::vector<uint32_t> colours;
+        std::vector<QString> cut;
         int height = 250;
     };
     bool valid(int r, int c) const { return r >= 0 && r < Rows() && c >= 0 && c < cols_; }

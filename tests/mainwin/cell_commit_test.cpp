@@ -80,7 +80,8 @@ TEST(CellCommit, PerColumnBoundaries) {
             EXPECT_EQ(out.beep, c.stored == nullptr || c.cut) << qPrintable(what);
             EXPECT_EQ(bool(out.cut), c.cut) << qPrintable(what);
             if (out.cut) {
-                EXPECT_EQ(out.cut->row, 7) << qPrintable(what);
+                EXPECT_EQ(out.cut->firstRow, 7) << qPrintable(what);
+                EXPECT_EQ(out.cut->lastRow, 7) << qPrintable(what);
                 EXPECT_EQ(out.cut->col, c.col) << qPrintable(what);
                 EXPECT_EQ(out.cut->typed, QString::fromUtf16(c.typed)) << qPrintable(what);
             }
@@ -266,6 +267,82 @@ TEST(PendingEntry, OneItsCellTookInPartStopsTheCommand) {
                 // (Copy and paste still want the row chosen by its number.)
                 for (const auto& m : t.msg.shown) EXPECT_FALSE(m.text.contains(told.left(8))) << what;
             }
+        }
+    }
+}
+
+// "33,33" left in the editor with positions 5 to 9 of POSI1 selected: each
+// of the five cells shows the 33 mm it took, and the check stops naming all
+// five with the entry as typed. The cells stay cut until the user gives them
+// a text again, also when rows move: a check after mending position 5 alone
+// names 6 to 9; after deleting row 1 it names them where they went (5 to 8);
+// mended all, the check passes.
+TEST(PendingEntry, ACutEntryStopsOnEveryPositionItWentIntoUntilMended) {
+    for (int ct : {1, 2}) {
+        for (int language : {1, 2}) {
+            const std::string what = "product " + std::to_string(ct) + " language " + std::to_string(language);
+            GridTestContext t(ct, language, true);
+            const Product p = productOf(ct);
+            SetUpPositionGrid(t.ctx, p);
+            PositionGrid& g = t.ctx.grid.of(p);
+            const QString column = (language == 1 ? QStringLiteral("位置") : QStringLiteral("POSI")) +
+                                   (ct == 1 ? QStringLiteral("1") : QString());
+            // The check's message over the positions named.
+            const auto told = [&](std::initializer_list<int> rows) {
+                QString list, lines;
+                for (int r : rows) {
+                    list += QString::number(r) + (language == 1 ? QStringLiteral("、") : QStringLiteral(","));
+                    lines += language == 1 ? QStringLiteral("\r\nポジションNo%1 %2：「33,33」は数値ではありません。")
+                                                 .arg(r)
+                                                 .arg(column)
+                                           : QStringLiteral("\r\nPosition No.%1 %2: \"33,33\" is not a number.")
+                                                 .arg(r)
+                                                 .arg(column);
+                }
+                return (language == 1 ? QStringLiteral("データがないか、不正なデータが含まれている箇所があります。\r\n"
+                                                       "以下に示す位置Noのデータを確認してから再度行って下さい。\r\n"
+                                                       "ポジションNo,") +
+                                            list
+                                      : QStringLiteral("No data or invalid data in some position No. .\r\nConfirm "
+                                                       "the Position data indicated below, and tyr it again.\r\n "
+                                                       "Position No.") +
+                                            list + QStringLiteral(".")) +
+                       QStringLiteral("\r\n") + lines;
+            };
+            const auto check = [&](std::initializer_list<int> rows) {
+                t.msg.clear();
+                PosiDataCheck(t.ctx, p);
+                EXPECT_TRUE(t.ctx.main.PosiDataCheckError) << what;
+                EXPECT_EQ(t.ctx.main.SumOfMukoPosi, int(rows.size())) << what;
+                for (int r : rows) EXPECT_TRUE(t.ctx.pos.of(p).PosiNgRow[std::size_t(r - 1)]) << what << " row " << r;
+                ASSERT_EQ(t.msg.shown.size(), 1u) << what;
+                EXPECT_EQ(t.msg.lastText(), told(rows)) << what;
+            };
+
+            g.setCurrent(5, 4);
+            g.setSelection(9, 4);
+            LeaveInEditor(t, p, QStringLiteral("33,33"));
+            check({5, 6, 7, 8, 9});
+            for (int r = 5; r <= 9; ++r) EXPECT_EQ(g.text(r, 4), QStringLiteral(" 33.000")) << what << " row " << r;
+            EXPECT_EQ(g.text(10, 4), QStringLiteral("  0.000")) << what;
+            // Asked again: the same stop.
+            check({5, 6, 7, 8, 9});
+
+            // Position 5 mended with the value it shows.
+            g.setCurrent(5, 4);
+            EXPECT_TRUE(EditTorikomi(t.ctx, p, QStringLiteral("33")).accepted) << what;
+            check({6, 7, 8, 9});
+
+            PosiGridDeleteRows(t.ctx, p, 1, 1);
+            check({5, 6, 7, 8});
+
+            g.setCurrent(5, 4);
+            g.setSelection(8, 4);
+            EXPECT_TRUE(EditTorikomi(t.ctx, p, QStringLiteral("33")).accepted) << what;
+            t.msg.clear();
+            PosiDataCheck(t.ctx, p);
+            EXPECT_FALSE(t.ctx.main.PosiDataCheckError) << what;
+            EXPECT_TRUE(t.msg.shown.empty()) << what;
         }
     }
 }

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -264,9 +265,21 @@ void frmParameta2::build() {
         {"cmdParaPrint", &ParamEditor::cmdParaPrint_Click},
         {"cmdIniPrm", &ParamEditor::cmdIniPrm_Click},
     };
+    // A command switches off its own button and, while it holds the
+    // controller, the controller's: a button switched off with the focus
+    // would pass it on along the Tab chain, to a box that may stand out of
+    // sight, where the next key the user types would change a value unseen.
+    // While the command runs the window itself holds the focus that a
+    // button had (the window takes no keys); when it ends, the focus goes
+    // back to that button, unless the user has put it elsewhere meanwhile.
     for (const auto& [name, fn] : commands)
         connect(buttons_[QString::fromLatin1(name)], &QPushButton::clicked, this, [this, &e, f = fn] {
+            QPointer<QPushButton> before = qobject_cast<QPushButton*>(focusWidget());
+            if (before && button(before->objectName()) != before) before = nullptr;
+            if (before) setFocus(Qt::OtherFocusReason);
             (e.*f)();
+            if (before && focusWidget() == this && before->isEnabled() && before->isVisible())
+                before->setFocus(Qt::OtherFocusReason);
             showModified();
         });
     connect(chk_, &QCheckBox::toggled, this, [this] { chkTokuParaChange_Click(); });

@@ -84,11 +84,42 @@ struct World : PtyWindowWorld {
         QVERIFY(editor()->isVisible());
         QCOMPARE(editor()->text(), text);
     }
+    // POSI1 of positions r0 to r1 selected: a click on the first, a
+    // Shift-click on the last.
+    void selectPosi(int r0, int r1) {
+        clickCell(r0, 4);
+        const QModelIndex i = view()->model()->index(r1 - 1, 3);
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::ShiftModifier, view()->visualRect(i).center());
+        QCOMPARE(std::min(grid().Row(), grid().RowSel()), r0);
+        QCOMPARE(std::max(grid().Row(), grid().RowSel()), r1);
+        QCOMPARE(grid().Col(), 4);
+        QCOMPARE(grid().ColSel(), 4);
+    }
+    // Text typed into POSI1 of position r and taken with Enter.
+    void typeInto(int r, const QString& text) {
+        clickCell(r, 4);
+        QTest::keyClick(view(), text.at(0).toLatin1());
+        QTest::keyClicks(editor(), text.mid(1));
+        QTest::keyClick(editor(), Qt::Key_Return);
+        QVERIFY(!editor()->isVisible());
+    }
     QByteArray pulsesAt(int n) {
         return pty.withSim([n](CtSim& s) { return s.state.positions[size_t(n)].mid(3, 5); });
     }
     bool anyVerifyOk() { return t.msg.anyContains(S("Result of Verify : OK")); }
 };
+
+// The position check's stop over the positions of POSI1 that took "33,33".
+QStringList told(std::initializer_list<int> rows, const QString& column) {
+    QString list, lines;
+    for (int r : rows) {
+        list += QString::number(r) + S(",");
+        lines += S("\r\nPosition No.%1 %2: \"33,33\" is not a number.").arg(r).arg(column);
+    }
+    return {S("No data or invalid data in some position No. .\r\nConfirm the Position data indicated below, and "
+              "tyr it again.\r\n Position No.") +
+            list + S(".\r\n") + lines};
+}
 
 QByteArray Hex5(int pulses) { return QByteArray::number(pulses, 16).toUpper().rightJustified(5, '0'); }
 
@@ -247,17 +278,57 @@ private Q_SLOTS:
         QVERIFY(!range.done && !choose.done && !printSelect.done && !result.done && !teaching.done);
         QVERIFY(!closed);
         const QString column = ct == 1 ? S("POSI1") : S("POSI");
-        QCOMPARE(MessageTexts(x.t.msg),
-                 QStringList{S("No data or invalid data in some position No. .\r\nConfirm the Position data "
-                               "indicated below, and tyr it again.\r\n Position No.9,.\r\n\r\n"
-                               "Position No.9 %1: \"33,33\" is not a number.").arg(column)});
+        QCOMPARE(MessageTexts(x.t.msg), told({9}, column));
 
-        // Asked again, the command takes the table as the grid shows it.
+        // Asked again, the cell still holds what it took of the entry: the
+        // same stop, nothing sent. Given a value by the user, it goes out.
+        x.t.msg.clear();
+        x.write();
+        QCOMPARE(MessageTexts(x.t.msg), told({9}, column));
+        QVERIFY(x.received().empty());
+        x.typeInto(9, S("33"));
         x.t.msg.clear();
         x.write();
         QCOMPARE(x.t.msg.lastText(), S("Completed data transmit."));
         QCOMPARE(x.pulsesAt(9), Hex5(2200));
         QCOMPARE(x.t.beeper.count, 1);
+    }
+
+    // "33,33" typed with POSI1 of positions 5 to 9 selected, then Write:
+    // each of the five cells shows the 33 mm it took, and the stop names all
+    // five. Only position 5 mended, the next Write stops again, naming 6 to
+    // 9; nothing with a cut value goes out. Mended all, all go out.
+    void aCutEntryOverSeveralRowsNamesEachOfThem_data() { products_data(); }
+    void aCutEntryOverSeveralRowsNamesEachOfThem() {
+        QFETCH(int, ct);
+        World x(ct);
+        QVERIFY(x.started && x.active);
+        const QString column = ct == 1 ? S("POSI1") : S("POSI");
+        x.selectPosi(5, 9);
+        QTest::keyClick(x.view(), '3');
+        QTest::keyClicks(x.editor(), S("3,33"));
+        x.pty.withSim([](CtSim& s) { s.received.clear(); });
+        x.t.msg.clear();
+        x.write();
+        for (int r = 5; r <= 9; ++r) QCOMPARE(x.grid().text(r, 4), S(" 33.000"));
+        QCOMPARE(x.grid().text(10, 4), S("  0.000"));
+        QCOMPARE(MessageTexts(x.t.msg), told({5, 6, 7, 8, 9}, column));
+        QVERIFY(x.received().empty());
+
+        x.typeInto(5, S("33"));
+        x.t.msg.clear();
+        x.write();
+        QCOMPARE(MessageTexts(x.t.msg), told({6, 7, 8, 9}, column));
+        QVERIFY(x.received().empty());
+
+        x.selectPosi(6, 9);
+        QTest::keyClick(x.view(), '3');
+        QTest::keyClicks(x.editor(), S("3"));
+        QTest::keyClick(x.editor(), Qt::Key_Return);
+        x.t.msg.clear();
+        x.write();
+        QCOMPARE(x.t.msg.lastText(), S("Completed data transmit."));
+        for (int r = 5; r <= 9; ++r) QCOMPARE(x.pulsesAt(r), Hex5(2200));
     }
 
     // "33.33" left in the editor is taken whole: Write sends 33.330 mm

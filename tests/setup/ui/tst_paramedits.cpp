@@ -157,6 +157,43 @@ private Q_SLOTS:
         }
     }
 
+    // Read, Write and Verify started by their buttons: when the command
+    // ends, the focus is back on its button, so that a digit typed next
+    // changes no value (before, switching the buttons off passed the focus
+    // along the Tab chain to OFFSET of axis 1, where the digit went unseen).
+    void theFocusComesBackToTheCommandsButton_data() {
+        QTest::addColumn<int>("product");
+        QTest::addColumn<QString>("command");
+        for (int p : {1, 2})
+            for (const char* command : {"cmdParaRead", "cmdParaWrite", "cmdConpareCT"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(p == 1 ? "two-axis" : "one-axis", command)))
+                    << p << S(command);
+    }
+    void theFocusComesBackToTheCommandsButton() {
+        QFETCH(int, product);
+        QFETCH(QString, command);
+        const Product p = product == 1 ? Product::TwoAxis : Product::OneAxis;
+        World t;
+        const ParaRecord ct = ValidParaRecord(p, 3);
+        t.ctHolds(ct, p);
+        frmParameta2 w(t.ctx, &t.frame, nullptr, p);
+        QVERIFY(ShowActive(w));
+        QTest::mouseClick(w.button(S("cmdParaRead")), Qt::LeftButton);
+        QLineEdit* offset = w.box(1, 0);
+        QCOMPARE(offset->text(), OffsetText(ct));
+        QVERIFY(t.msg.shown.empty());
+
+        QPushButton* b = w.button(command);
+        const size_t received = t.sim().received.size();
+        QTest::mouseClick(b, Qt::LeftButton);
+        QVERIFY(t.sim().received.size() > received);
+        QVERIFY(b->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(b));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_7, Qt::NoModifier);
+        QCOMPARE(offset->text(), OffsetText(ct));
+        QVERIFY(!w.isWindowModified());
+    }
+
     // The read asks after any edit, also one that empties a box, and never
     // when nothing changed since the last read.
     void theReadAsksOnlyAfterAnEdit() {
