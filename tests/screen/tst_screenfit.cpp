@@ -170,6 +170,13 @@ QString Where(const QWidget* w, const QRect& r) {
         .arg(w->window()->width()).arg(w->window()->height()).arg(shown);
 }
 
+// The least height of the content of a scroll area, more than the area
+// shows of it.
+bool TallerThanShown(QScrollArea* area) {
+    const QWidget* content = area->widget();
+    return content && content->minimumSizeHint().expandedTo(content->minimumSize()).height() > area->viewport()->height();
+}
+
 // The scroll bars of a window whose content scrolls, where they take away
 // what the window could show: a bar across a side whose content, less the
 // margins around it, would fit what the window shows along that side.
@@ -698,8 +705,13 @@ private Q_SLOTS:
         Program p(ctType, language);
         frmMain& main = *p.main;
         QVERIFY(Program::up(&main));
+        // Whether the content scrolls is what the framed window shows: a
+        // window fitted before its frame was known (a frame expected
+        // thicker than the one the window manager gave it) may have put its
+        // content into a scroll area that, once framed, has room for all of
+        // it.
         QScrollArea* area = ScrollAreaOf(&main);
-        if (!area) QSKIP("The main window does not scroll on this screen.");
+        if (!area || !TallerThanShown(area)) QSKIP("The main window does not scroll on this screen.");
         QScrollBar* bar = area->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         // The focus on a button, as Tab puts it there, and the content
