@@ -11,6 +11,7 @@
 #include "testsupport/NumericLocale.h"
 #include "testsupport/PositionLinkWorld.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <functional>
 #include <QTemporaryDir>
@@ -114,6 +115,49 @@ TEST(PtyPosition, ANewUsersFirstReadAndWritePassTheProgramsChecks) {
             w.msg.clear();
             ASSERT_TRUE(PosidataLoadtoCtProc(w.ctx, *w.link, w.host, p)) << w.msg.lastText().toStdString();
             EXPECT_EQ(w.msg.lastText(), QStringLiteral("Completed data transmit."));
+        }
+        qunsetenv("RER6O250_COM1");
+    }
+}
+
+// The sample position files the README gives a new user: each opens as it
+// stands in a program that has saved nothing (its actuators are in the
+// shipped lists: no question), writes to ctsim as it starts, and verifies
+// OK against the controller and against the file itself.
+TEST(PtyPosition, TheSampleFilesOpenWriteAndVerifyAsTheyStand) {
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("com1"));
+    for (int ct : {1, 2}) {
+        SCOPED_TRACE(ct == 1 ? "two-axis" : "one-axis");
+        const QString sample =
+            QDir(QStringLiteral(RER_SAMPLES_DIR)).filePath(ct == 1 ? QStringLiteral("two-axis.kzd") : QStringLiteral("one-axis.kzd"));
+        sim::PtySim pty;
+        ASSERT_TRUE(StartNewUsersController(pty, link));
+        {
+            test::PositionLinkWorld w(ct, true, std::make_unique<QtSerialPort>());
+            ASSERT_TRUE(StartProgram(w, ct));
+            const Product p = w.product();
+
+            w.files.answer(sample);
+            PosiFileOpenCmd(w.ctx, w.host);
+            ASSERT_TRUE(w.msg.shown.empty()) << w.msg.lastText().toStdString();
+            EXPECT_EQ(w.host.fileLabel, ct == 1 ? QStringLiteral("two-axis") : QStringLiteral("one-axis"));
+            EXPECT_EQ(w.grid().text(3, ct == 1 ? 12 : 7), QStringLiteral("Pick"));
+
+            ASSERT_TRUE(PosidataLoadtoCtProc(w.ctx, *w.link, w.host, p)) << w.msg.lastText().toStdString();
+            EXPECT_EQ(w.msg.lastText(), QStringLiteral("Completed data transmit."));
+            EXPECT_EQ(pty.withSim([](CtSim& s) { return s.state.positions[3]; }),
+                      ct == 1 ? sim::PositionRecord(3, 2, 0, 1667, 3, 2, 0, 5000, 0, 0, 0)
+                              : sim::PositionRecord(3, 2, 0, 1667, 0, 0, 0, 0, 0, 0, 0));
+
+            w.msg.clear();
+            PosiDataCtShogo(w.ctx, *w.link, w.host, p);
+            EXPECT_EQ(w.msg.lastText(), QStringLiteral("Data : indicated and inside of controller\r\n\r\nResult of Verify : OK"));
+            w.files.answer(sample);
+            PosiDataFileShogo(w.ctx, w.host, p);
+            EXPECT_EQ(w.msg.lastText(), QStringLiteral("Data : indicated and saved into the file(") +
+                                            QFileInfo(sample).fileName() + QStringLiteral(")\r\n\r\nResult of Verify : OK"));
+            EXPECT_EQ(w.host.resultsShown, 0);
         }
         qunsetenv("RER6O250_COM1");
     }

@@ -9,6 +9,8 @@
 #include "app/ui/WindowText.h"
 #include "app/ui/formSelect.h"
 #include "dialogs/ui/frmDataShogo.h"
+#include "link/ControllerLink.h"
+#include "link/LinkDisplay.h"
 #include "link/ui/frmTrance.h"
 #include "mainwin/ui/frmMain.h"
 #include "platform/ui/QtMessageBoxes.h"
@@ -166,6 +168,13 @@ QString Where(const QWidget* w, const QRect& r) {
     return QStringLiteral("%1 at %2,%3 %4x%5 in a window of %6x%7%8")
         .arg(w->objectName()).arg(at.x()).arg(at.y()).arg(r.width()).arg(r.height())
         .arg(w->window()->width()).arg(w->window()->height()).arg(shown);
+}
+
+// The least height of the content of a scroll area, more than the area
+// shows of it.
+bool TallerThanShown(QScrollArea* area) {
+    const QWidget* content = area->widget();
+    return content && content->minimumSizeHint().expandedTo(content->minimumSize()).height() > area->viewport()->height();
 }
 
 // The scroll bars of a window whose content scrolls, where they take away
@@ -696,8 +705,13 @@ private Q_SLOTS:
         Program p(ctType, language);
         frmMain& main = *p.main;
         QVERIFY(Program::up(&main));
+        // Whether the content scrolls is what the framed window shows: a
+        // window fitted before its frame was known (a frame expected
+        // thicker than the one the window manager gave it) may have put its
+        // content into a scroll area that, once framed, has room for all of
+        // it.
         QScrollArea* area = ScrollAreaOf(&main);
-        if (!area) QSKIP("The main window does not scroll on this screen.");
+        if (!area || !TallerThanShown(area)) QSKIP("The main window does not scroll on this screen.");
         QScrollBar* bar = area->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         // The focus on a button, as Tab puts it there, and the content
@@ -761,10 +775,12 @@ private Q_SLOTS:
         QVERIFY2(InSight(next, next->rect()), qPrintable(Where(next, next->rect())));
     }
 
-    // The status bar's panels show their texts whole (the controller's
-    // version, the pulse rate of each axis, the date, the time) as the
-    // window opens and at its smallest width; where the screen is short of
-    // room, the room the clock keeps from the window's edge gives way first.
+    // The status bar's panels show their texts whole (every text of the
+    // first panel: the controller's version, no version where the read
+    // failed, the wait for an answer the controller owes; the pulse rate of
+    // each axis, the date, the time) as the window opens and at its smallest
+    // width; where the screen is short of room, the room the clock keeps
+    // from the window's edge gives way first.
     void theStatusPanelsShowTheirTextsWhole_data() { ProductsAndLanguages(); }
     void theStatusPanelsShowTheirTextsWhole() {
         QFETCH(int, ctType);
@@ -772,33 +788,62 @@ private Q_SLOTS:
         Program p(ctType, language);
         frmMain& main = *p.main;
         QVERIFY(Program::up(&main));
-        main.runCommand(S("mnuShowCtversion"));
-        QVERIFY(main.statusPanel(1)->text().startsWith(p.t.ctx.res(499)));
         QVERIFY(!main.statusPanel(2)->text().isEmpty());
         QCOMPARE(main.statusPanel(3)->text().isEmpty(), !p.two());
         QStatusBar* bar = main.statusBar();
-        for (const bool smallest : {false, true}) {
-            if (smallest) {
-                const QRect frame = main.windowHandle()->frameGeometry();
-                main.resize(1, main.height());
-                (void)FrameAfter(&main, frame);
-            }
+        const int opened = main.width();
+        // The window at `width`, once the window system has it so and the
+        // bar has shared out its room.
+        const auto resize = [&main](int width) {
+            main.resize(width, main.height());
+            QVERIFY(WindowSystemSettled(&main));
             Settle();
-            QStringList cut;
-            for (int i = 1; i <= 5; ++i) {
-                QLabel* panel = main.statusPanel(i);
-                const int room = panel->contentsRect().width() - 2 * panel->margin();
-                const int text = panel->fontMetrics().horizontalAdvance(panel->text());
-                const QRect inBar(panel->mapTo(bar, QPoint()), panel->size());
-                if (text > room || !bar->rect().contains(inBar))
-                    cut << QStringLiteral("panel %1 \"%2\" %3 wide in %4 at %5 of a bar %6 wide")
-                               .arg(i).arg(panel->text()).arg(text).arg(room).arg(inBar.x()).arg(bar->width());
+        };
+        // The first panel shows `text`, as the program put it there; every
+        // panel whole, at the window's opening width and at its smallest.
+        const auto whole = [&](const QString& first) {
+            QCOMPARE(main.statusPanel(1)->text(), first);
+            for (const bool smallest : {false, true}) {
+                resize(smallest ? 1 : opened);
+                if (QTest::currentTestFailed()) return;
+                QStringList cut;
+                const auto panelsCut = [&] {
+                    cut.clear();
+                    for (int i = 1; i <= 5; ++i) {
+                        QLabel* panel = main.statusPanel(i);
+                        const int room = panel->contentsRect().width() - 2 * panel->margin();
+                        const int text = panel->fontMetrics().horizontalAdvance(panel->text());
+                        const QRect inBar(panel->mapTo(bar, QPoint()), panel->size());
+                        if (text > room || !bar->rect().contains(inBar))
+                            cut << QStringLiteral("panel %1 \"%2\" %3 wide in %4 at %5 of a bar %6 wide")
+                                       .arg(i).arg(panel->text()).arg(text).arg(room).arg(inBar.x()).arg(bar->width());
+                    }
+                    return !cut.isEmpty();
+                };
+                // The bar shares out its room in calls of its own after the
+                // window's resize: a panel cut short that stays so is cut.
+                (void)QTest::qWaitFor([&] { return !panelsCut(); }, 5000);
+                QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("in a window %1 wide%2: ")
+                                                       .arg(main.width()).arg(smallest ? S(" (its smallest)") : QString()) +
+                                                   cut.join(S("; "))));
+                QVERIFY2(bar->mapTo(&main, QPoint(bar->width(), 0)).x() <= main.width(), "the bar past the window's edge");
             }
-            QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("in a window %1 wide%2: ")
-                                                   .arg(main.width()).arg(smallest ? S(" (its smallest)") : QString()) +
-                                               cut.join(S("; "))));
-            QVERIFY2(bar->mapTo(&main, QPoint(bar->width(), 0)).x() <= main.width(), "the bar past the window's edge");
-        }
+        };
+
+        // The version the controller gives.
+        main.runCommand(S("mnuShowCtversion"));
+        whole(p.t.ctx.res(499) + S("1A3"));
+        if (QTest::currentTestFailed()) return;
+        // The wait for an answer the controller owes, over the version.
+        QVERIFY(p.t.ctx.link.ct);
+        p.t.ctx.link.ct->display().setOwedWait(true);
+        whole(language == 1 ? S("ｺﾝﾄﾛｰﾗの応答を待っています") : S("Waiting for the controller"));
+        if (QTest::currentTestFailed()) return;
+        p.t.ctx.link.ct->display().setOwedWait(false);
+        // A version read the controller refuses.
+        p.t.simulator->sim.faults.push_back(sim::SimFault(sim::SimFault::Error, 0, "00B", "0RV"));
+        main.runCommand(S("mnuShowCtversion"));
+        whole(p.t.ctx.res(498));
     }
 
     // View > Tool bar and View > Status bar, hidden and shown again: the

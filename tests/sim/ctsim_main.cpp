@@ -40,7 +40,7 @@ void help() {
                  "  paced on|off     pace replies at 9600 baud\n"
                  "  home on|off      the controller's home state\n"
                  "  inputs HEX6      the input word (e.g. 00000F)\n"
-                 "  status           show the controller's state\n"
+                 "  status           show the controller's state, each axis's position and jog\n"
                  "  pull             pull the cable (the device goes away)\n"
                  "  replug           plug the cable in again (a new device; the --link path follows it)\n"
                  "  quit\n";
@@ -118,6 +118,15 @@ int main(int argc, char** argv) {
                           << s.state.commits << ", uncommitted lines "
                           << s.state.sentParamBlocks.size() + s.state.sentGroups.size() + s.state.sentMacros.size()
                           << "\n";
+                // The present position as the last read of it left it (a jog
+                // goes on by its travel at each read and at its stop).
+                for (size_t a = 0; a < s.state.axisPos.size(); ++a)
+                    std::cout << "axis " << a + 1 << ": " << s.state.axisPos[a] << " pulses, "
+                              << (s.state.jogging[a] > 0   ? "jogging forward"
+                                  : s.state.jogging[a] < 0 ? "jogging backward"
+                                                           : "not jogging")
+                              << "\n";
+                std::cout << "last position moved to: No. " << s.state.currentPosition << "\n";
                 for (size_t i = s.received.size() > 5 ? s.received.size() - 5 : 0; i < s.received.size(); ++i)
                     std::cout << "  < " << s.received[i].toStdString() << "\n";
             });
