@@ -356,7 +356,6 @@ TEST(DataCodec, TheFileEndsWhereItsItemsEnd) {
         QByteArray tail;
     } cases[] = {
         {"line end", "\r\n"},
-        {"no line end", ""},
         {"a blank line", "\r\n\r\n"},
         {"blank lines and blanks", "\r\n \t\r\n  \r\n\r\n"},
         {"LF", "\n\n"},
@@ -392,6 +391,55 @@ TEST(DataCodec, TheFileEndsWhereItsItemsEnd) {
     EXPECT_TRUE(r.holdsNothing());
     EXPECT_TRUE(r.atEnd());
     EXPECT_EQ(r.lastLine(), 0);
+}
+
+// A last record without its line end is whole where it visibly ends: in a
+// text whose closing quote is there, or with the end-of-file mark after
+// it. A bare item there may be a number cut short ("40" cut to "4"): the
+// reader refuses it and says why, in the window's language.
+TEST(DataCodec, ALastRecordWithoutItsLineEndMustVisiblyEnd) {
+    const struct {
+        const char* name;
+        QByteArray tail;
+        bool whole;
+    } cases[] = {
+        {"a number", "\"a\",7", false},
+        {"a number and blanks", "\"a\",7  ", false},
+        {"a word", "\"a\",abc", false},
+        {"a text", "\"a\",\"7\"", true},
+        {"a text and blanks", "\"a\",\"7\" ", true},
+        {"a text and more after its quote", "\"a\",\"7\"x", false},
+        {"a number and the mark", "\"a\",7\x1a", true},
+        {"a number, blanks and the mark", "\"a\",7 \x1a", true},
+        {"a word and the mark", "\"a\",abc\x1a", true},
+        {"a number and a lone CR", "\"a\",7\r", true},
+        {"a number and a lone LF", "\"a\",7\n", true},
+    };
+    QTemporaryDir dir;
+    const QString p = dir.filePath(QStringLiteral("e.lst"));
+    for (const auto& c : cases) {
+        writeBytes(p, "1\r\n\r\n" + c.tail);
+        DataFileReader r;
+        r.setWholeNumbers(true);
+        ASSERT_TRUE(r.open(p)) << c.name;
+        int items = 0;
+        bool failed = false;
+        while (!r.atEnd() && !failed) {
+            failed = !r.next();
+            items += failed ? 0 : 1;
+        }
+        if (c.whole) {
+            EXPECT_FALSE(failed) << c.name;
+            EXPECT_EQ(items, 4) << c.name;
+            EXPECT_TRUE(r.error(2).isEmpty()) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(failed) << c.name;
+        EXPECT_EQ(items, 3) << c.name;
+        EXPECT_EQ(r.error(2), QStringLiteral("the file may be cut short: line 3 ends without a line end")) << c.name;
+        EXPECT_EQ(r.error(1), QString::fromUtf8("ファイルが途中で切れている可能性があります（3行目の終わりに改行がありません）"))
+            << c.name;
+    }
 }
 
 // A file that ends inside a quoted item or inside a character is cut short:

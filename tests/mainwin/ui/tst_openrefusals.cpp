@@ -1,13 +1,14 @@
 // Every window's Open that refuses a file says so once, in the window's
 // language, with the file's name and why: binary files, a UTF-8 byte-order
-// mark, empty and missing files, files cut short or of their first line
-// only, a text or a byte 7F in a number cell, a position number beyond 399,
-// a position file whose items are separated by ";" and files of another
-// kind, through the real position windows of both products, the group and
-// macro windows and the parameter windows of both products. The window
-// stays as it was. Files as editors leave them (no last line end, blank
-// lines, an end-of-file mark, LF line ends) open as saved; a file of some
-// groups or macros changes those alone.
+// mark, empty and missing files, files cut short, cut inside their last
+// number or of their first line only, a text or a byte 7F in a number
+// cell, a position number beyond 399, a position file whose items are
+// separated by ";" and files of another kind, through the real position
+// windows of both products, the group and macro windows and the parameter
+// windows of both products. The window stays as it was. Files as editors
+// leave them (blank lines, an end-of-file mark, LF line ends, a position
+// file without its last line end) open as saved; a file of some groups or
+// macros changes those alone.
 #include "dialogs/ui/frmGrp.h"
 #include "dialogs/ui/frmSqMcr.h"
 #include "files/GrpSmFiles.h"
@@ -145,10 +146,18 @@ QByteArray goodFile(Kind k, Product p, const QString& dir) {
     return bytes;
 }
 
-// The file cut in the middle of a record, before one of its commas.
+// The file cut in the middle of a record, after one of its commas.
 QByteArray cutShort(const QByteArray& whole) {
     const qsizetype comma = whole.lastIndexOf(',', whole.size() / 2);
-    return whole.left(comma);
+    return whole.left(comma + 1);
+}
+
+// The file cut inside its last item, without its line end: a number of a
+// group, macro or parameter file, the comment of a position file (inside
+// its quotes). An item of one character stays.
+QByteArray lastItemCut(const QByteArray& whole) {
+    const QByteArray line = whole.chopped(2);
+    return line.right(2).contains('\n') ? line : line.chopped(1);
 }
 
 // The file's first records, a whole number of them: the head and `groups`
@@ -190,7 +199,14 @@ std::optional<QString> reasonFor(const QString& file, Win w, int16_t language, c
     if (file == S("empty")) return jp ? S("ファイルが空です") : S("the file is empty");
     if (file == S("missing")) return jp ? S("ファイルまたはフォルダがありません") : S("No such file or directory");
     if (file == S("position 400")) return jp ? S("ポジションNo = 400") : S("Position No. = 400");
-    if (file == S("cut short")) return jp ? S("ファイルが途中で切れています") : S("the file is cut short");
+    if (file == S("cut short") || (file == S("last item cut") && kindOf(w) == Kind::Posi))
+        return jp ? S("ファイルが途中で切れています") : S("the file is cut short");
+    if (file == S("last item cut")) {
+        const int line = int(bytesOf(path).count("\r\n")) + 1;
+        return (jp ? S("ファイルが途中で切れている可能性があります（%1行目の終わりに改行がありません）")
+                   : S("the file may be cut short: line %1 ends without a line end"))
+            .arg(line);
+    }
     if (file == S("first line only")) return jp ? S("ファイルが1行目で終わっています") : S("the file ends after line 1");
     if (file == S("semicolons"))
         return (jp ? S("2行目にカンマで区切られた項目がありません: ") : S("line 2 holds no comma-separated items: ")) +
@@ -204,7 +220,6 @@ std::optional<QString> reasonFor(const QString& file, Win w, int16_t language, c
         case Kind::Posi: return (jp ? S("ポジションNo3 速度1 = ") : S("Position No.3 VEL1 = ")) + cell;
         }
     }
-    Q_UNUSED(path);
     return std::nullopt;
 }
 
@@ -320,8 +335,8 @@ private Q_SLOTS:
         for (int16_t language : {int16_t(2), int16_t(1)})
             for (Win w : kWindows) {
                 QStringList files{S("binary"),          S("byte-order mark"),       S("empty"),
-                                  S("missing"),         S("cut short"),             S("first line only"),
-                                  S("text in a number cell"), S("byte 7F in a number cell")};
+                                  S("missing"),         S("cut short"),             S("last item cut"),
+                                  S("first line only"), S("text in a number cell"), S("byte 7F in a number cell")};
                 if (kindOf(w) == Kind::Posi) files << S("position 400") << S("semicolons");
                 for (Kind k : {Kind::Posi, Kind::Grp, Kind::Sm, Kind::Para})
                     if (k != kindOf(w)) files << S("a %1 file").arg(S(nameOf(k)));
@@ -350,6 +365,8 @@ private Q_SLOTS:
             // Nothing there.
         } else if (file == S("cut short")) {
             writeBytes(path, cutShort(goodFile(kindOf(w), p, dir.path())));
+        } else if (file == S("last item cut")) {
+            writeBytes(path, lastItemCut(goodFile(kindOf(w), p, dir.path())));
         } else if (file == S("text in a number cell")) {
             writeBytes(path, textInANumberCell(kindOf(w), goodFile(kindOf(w), p, dir.path()), "12abc"));
         } else if (file == S("byte 7F in a number cell")) {
@@ -417,8 +434,12 @@ private Q_SLOTS:
         for (int16_t language : {int16_t(2), int16_t(1)})
             for (Win w : {Win::Grp, Win::Sm, Win::Para2, Win::Para1})
                 for (bool verify : {true, false}) {
-                    QStringList files{S("empty"), S("cut short"), S("first line only")};
-                    if (kindOf(w) != Kind::Para) files << S("text in a number cell") << S("byte 7F in a number cell");
+                    const QStringList files{S("empty"),
+                                            S("cut short"),
+                                            S("last item cut"),
+                                            S("first line only"),
+                                            S("text in a number cell"),
+                                            S("byte 7F in a number cell")};
                     for (const QString& f : files)
                         QTest::newRow(qPrintable(S("%1, %2, %3, %4")
                                                      .arg(S(nameOf(w)), verify ? S("verify") : S("print"), f,
@@ -440,6 +461,8 @@ private Q_SLOTS:
             writeBytes(path, QByteArray());
         else if (file == S("cut short"))
             writeBytes(path, cutShort(good));
+        else if (file == S("last item cut"))
+            writeBytes(path, lastItemCut(good));
         else if (file == S("first line only"))
             writeBytes(path, firstRecords(good, 1));
         else if (file == S("text in a number cell"))
@@ -490,11 +513,17 @@ private Q_SLOTS:
             for (Win w : kWindows)
                 for (bool lf : {false, true})
                     for (const char* end : {"as saved", "no last line end", "one blank line", "blank lines and blanks",
-                                            "end-of-file mark"})
+                                            "end-of-file mark", "end-of-file mark, no last line end"}) {
+                        // Without its line end, a last record visibly ends
+                        // in the closing quote of a position's comment
+                        // alone: the last number of any other file may be
+                        // cut short.
+                        if (S(end) == S("no last line end") && kindOf(w) != Kind::Posi) continue;
                         QTest::newRow(qPrintable(S("%1, %2%3, %4")
                                                      .arg(S(nameOf(w)), S(end), lf ? S(", LF") : QString(),
                                                           language == 1 ? S("Japanese") : S("English"))))
                             << int(w) << S(end) << lf << int(language);
+                    }
     }
     void filesAsEditorsLeaveThemOpenAsSaved() {
         QFETCH(int, win);
@@ -514,6 +543,8 @@ private Q_SLOTS:
             bytes += " \r\n\r\n\t \r\n";
         else if (end == S("end-of-file mark"))
             bytes += "\x1a";
+        else if (end == S("end-of-file mark, no last line end"))
+            bytes = bytes.chopped(2) + "\x1a";
         if (lf) bytes.replace("\r\n", "\n");
         // Each file under the same name, which the windows show.
         QTemporaryDir savedDir, editedDir;
