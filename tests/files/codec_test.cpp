@@ -346,9 +346,39 @@ TEST(DataCodec, ControlCharactersAreTheirOwnBytes) {
     }
 }
 
-// The file ends where its items end: a last record without its line end,
-// blank lines and blanks after it, an end-of-file mark (Ctrl-Z) and what
-// follows the mark are no items. An empty line before another record is
+// The end-of-file mark (Ctrl-Z) is byte 1A and no other character's: no
+// character but U+001A encodes to a byte 1A, as the codec round-trips it.
+// The writer refuses a text that holds the mark, naming it, and writes
+// nothing: the reader would end the file there.
+TEST(DataCodec, NoRecordHoldsTheEndOfFileMark) {
+    for (uint c = 0x20; c <= 0xffff; ++c) {
+        if (c >= 0xd800 && c <= 0xdfff) continue;
+        QByteArray bytes;
+        if (EncodeShiftJis(QString(QChar(char16_t(c))), bytes)) {
+            EXPECT_FALSE(bytes.contains('\x1a')) << c;
+        }
+    }
+    QTemporaryDir dir;
+    const QString p = dir.filePath(QStringLiteral("marked.dat"));
+    writeBytes(p, "\"former\"\r\n");
+    for (int16_t language : {int16_t(2), int16_t(1)}) {
+        DataFileWriter w(language);
+        w.text(QStringLiteral("VO-D6"));
+        w.endRecord();
+        w.text(QStringLiteral("A") + QChar(0x1a) + QStringLiteral("B"));
+        w.endRecord();
+        EXPECT_FALSE(w.commit(p));
+        EXPECT_EQ(w.error(), language == 1 ? QStringLiteral("テキスト「A<1A>B」にはファイルの終わりの印（Ctrl-Z）が含まれています。")
+                                           : QStringLiteral("The text \"A<1A>B\" holds the end-of-file mark (Ctrl-Z), which the file cannot hold."));
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("\"former\"\r\n"));
+    }
+}
+
+// The file ends where its items end: blank lines and blanks after the last
+// record, an end-of-file mark (Ctrl-Z) and what follows the mark are no
+// items. An empty line before another record is
 // still a record of one empty item.
 TEST(DataCodec, TheFileEndsWhereItsItemsEnd) {
     const struct {
