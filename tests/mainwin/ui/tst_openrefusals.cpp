@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -634,6 +635,78 @@ private Q_SLOTS:
         QCOMPARE(verify(some), jp ? S("照合結果－ＯＫ") : S("Result of Verify - OK"));
         const QString ng = verify(other);
         QVERIFY2(ng.endsWith(grp ? (jp ? S("グループNo. 5,") : S("Group No. 5,")) : S(" 3,")), qPrintable(ng));
+    }
+
+    // A file of some groups or macros opened over an unsaved edit of a group
+    // or macro it does not carry: the edit stays, in no file, so the window
+    // stays changed and its close asks. Print File of the file prints what
+    // it carries: the rest empty, never the values the file table held
+    // before (the controller's).
+    void aFileOfSomeGroupsOrMacrosOverAnUnsavedEdit_data() { groupAndMacroWindowsInBothLanguages(); }
+    void aFileOfSomeGroupsOrMacrosOverAnUnsavedEdit() {
+        QFETCH(int, win);
+        QFETCH(int, language);
+        const Win w = Win(win);
+        const bool grp = w == Win::Grp;
+        QTemporaryDir dir;
+        const QString full = dir.filePath(S("full.dat")), some = dir.filePath(S("some.dat"));
+        writeBytes(full, goodFile(kindOf(w), Product::TwoAxis, dir.path()));
+        // Group 5 from 50 to 51, or macro 3 of TIMER 4 steps.
+        QByteArray bytes = grp ? "\"VO-D6\",\"GRP\"\r\n99,3\r\n\"5\",50,51\r\n" : "\"VO-D6\",\"SM\"\r\n16,2,9\r\n\"3\"\r\n";
+        if (!grp) bytes += QByteArray("5,4\r\n").repeated(16);
+        writeBytes(some, bytes);
+
+        Opener o(w, int16_t(language));
+        o.open(full);
+        QWidget* window = grp ? static_cast<QWidget*>(o.grp.get()) : static_cast<QWidget*>(o.sm.get());
+        QVERIFY(!window->isWindowModified());
+        // Group 1 ends at 7; step 1 of macro 1 has data 7.
+        QLineEdit* box = grp ? o.grp->txtGrpEndNo(0) : o.sm->txtSmData(0);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, S("7"));
+        QApplication::processEvents();
+        QVERIFY(window->isWindowModified());
+
+        o.t.msg.clear();
+        o.t.msg.answer(MsgAnswer::No); // the edit is not saved
+        o.open(some);
+        QCOMPARE(o.t.msg.shown.size(), size_t(1)); // the question, no refusal
+        QCOMPARE(grp ? o.t.ctx.grp.GrpData[1][1] : o.t.ctx.sm.SmData[0][1], int16_t(7));
+        QCOMPARE(grp ? o.t.ctx.grp.GrpData[5][1] : o.t.ctx.sm.SmData[0][5], int16_t(grp ? 51 : 4));
+        QVERIFY(window->isWindowModified());
+
+        o.t.msg.clear();
+        o.t.msg.answer(MsgAnswer::Cancel);
+        QVERIFY(!window->close());
+        QCOMPARE(o.t.msg.shown.size(), size_t(1));
+        QCOMPARE(o.t.msg.shown[0].buttons, MsgButtons::YesNoCancel);
+        if (language == 2) QCOMPARE(o.t.msg.shown[0].text, kEditsCloseQuestion);
+        QVERIFY(window->isVisible());
+
+        // The file table as a read from the controller left it.
+        if (grp)
+            for (auto& row : o.t.ctx.grp.GrpFileData) row = {9, 9, 0};
+        else
+            for (auto& row : o.t.ctx.sm.SmFileData) row.fill(6);
+        o.t.msg.clear();
+        o.t.printer.ops.clear();
+        o.t.files.answer(some);
+        QTest::mouseClick(grp ? o.grp->cmdGrpFilePrint() : o.sm->cmdSMFilePrint(), Qt::LeftButton);
+        QStringList printed;
+        for (const auto& op : o.t.printer.ops)
+            if (op.kind == RecordingPrintSurface::Op::Text) printed << op.text.trimmed();
+        QVERIFY(!printed.isEmpty());
+        if (grp) {
+            QCOMPARE(printed.count(S("50")), 1);
+            QCOMPARE(printed.count(S("51")), 1);
+            QCOMPARE(printed.count(S("9")), 0);
+            QCOMPARE(printed.count(S("0")), 2 * 98);
+        } else {
+            QCOMPARE(printed.count(S("5. TIMER")), 16);
+            QCOMPARE(printed.count(S("6. TIMER10")), 0);
+            QCOMPARE(printed.count(S("0. END")), 8 * 16);
+        }
     }
 
     // A byte 7F in a position's comment is a character of the comment: the
