@@ -103,7 +103,8 @@ QByteArray savedPositions(Product p, const QString& dir) {
         auto& row = pos.PosiData[n];
         const double values[11] = {5, 3, 0, double(n * 10), 4, 2, 1, -double(n), 1, double(n % 4), double(n % 10)};
         for (size_t c = 0; c < 11; ++c) row[c] = Value::number(values[c]);
-        row[11] = Value::text(n % 3 ? QStringLiteral("位置%1, 原点").arg(n) : QString());
+        // The last comment holds two-byte characters and a comma.
+        row[11] = Value::text(n % 3 || n == 399 ? QStringLiteral("位置%1, 原点").arg(n) : QString());
     }
     const QString path = QDir(dir).filePath(QStringLiteral("saved.kzd"));
     EXPECT_TRUE(SaveFileAs(w.ctx, host, p, path));
