@@ -58,10 +58,10 @@ FileDialogRequest GrpSmEditor::fileRequest(Words title) const {
 }
 
 // Open dialog and the reader; nothing (after the refusal, told once) when
-// there is nothing to go on with. `overEditor`: the file's groups or macros
-// are read over the editor's, so that those the file does not carry stand
-// as the editor has them.
-std::optional<QString> GrpSmEditor::chooseAndRead(Words title, Words refusal, bool overEditor) {
+// there is nothing to go on with. The file's groups or macros are read over
+// the editor's, so that those the file does not carry stand as the editor
+// has them, or over an empty table, so that they stand empty.
+std::optional<QString> GrpSmEditor::chooseAndRead(Words title, Words refusal, Over over) {
     FileDialogRequest r = fileRequest(title);
     r.mustExist = true;
     const auto path = ctx_.platform.fileDialogs->open(r);
@@ -70,7 +70,10 @@ std::optional<QString> GrpSmEditor::chooseAndRead(Words title, Words refusal, bo
     failed = false;
     const GrpTable grpBefore = ctx_.grp.GrpFileData;
     const SmTable smBefore = ctx_.sm.SmFileData;
-    if (overEditor) kind_.EditToFile(ctx_);
+    if (over == Over::Editor)
+        kind_.EditToFile(ctx_);
+    else
+        kind_.ClearFile(ctx_);
     FileReadFailure why;
     if (!kind_.ReadFile(ctx_, *path, &why) || failed) {
         ctx_.grp.GrpFileData = grpBefore;
@@ -143,10 +146,17 @@ void GrpSmEditor::openFile(Frame f, Words title, Words refusal) {
     Command cmd(*this, f);
     if (!mayGiveUpEdits(EditsAt::Replace)) return;
     // A file of some groups or macros changes those alone.
-    if (!chooseAndRead(title, refusal, true)) return; // the editor stays as it was
+    const std::vector<int16_t> before = clean_;
+    if (!chooseAndRead(title, refusal, Over::Editor)) return; // the editor stays as it was
     kind_.FileToEdit(ctx_);
     showTable();
-    markClean();
+    // What the file carries is in a file now; an edit of a group or macro it
+    // does not carry is still in none, and the window stays changed.
+    std::vector<int16_t> clean = tableImage();
+    const std::vector<bool> holds = fileHolds();
+    for (size_t i = 0; i < clean.size() && i < holds.size() && i < before.size(); ++i)
+        if (!holds[i]) clean[i] = before[i];
+    clean_ = clean;
 }
 
 void GrpSmEditor::verifyWithFile(Frame f, Words invalid, Words title, Words refusal,
@@ -155,7 +165,7 @@ void GrpSmEditor::verifyWithFile(Frame f, Words invalid, Words title, Words refu
     if (!checked(invalid)) return;
     // What a file does not carry is not compared: it stands as the editor
     // has it.
-    if (!chooseAndRead(title, refusal, true)) return;
+    if (!chooseAndRead(title, refusal, Over::Editor)) return;
     kind_.Compare(ctx_);
     showVerifyResult(result);
 }
@@ -196,7 +206,9 @@ void GrpSmEditor::printIndicated(Frame f, Words invalid, std::optional<Words> qu
 }
 
 void GrpSmEditor::printChosenFile(Words title, Words refusal) {
-    const auto path = chooseAndRead(title, refusal, false);
+    // What the file carries alone: a group or macro it does not carry
+    // prints empty.
+    const auto path = chooseAndRead(title, refusal, Over::Nothing);
     if (!path) return;
     kind_.flags(ctx_).FileName = QFileInfo(*path).fileName();
     ctx_.print.PrintFileFlag = true;

@@ -47,6 +47,7 @@ struct TableKind {
     bool (*WriteFile)(AppContext&, const QString&, QString*);
     void (*FileToEdit)(AppContext&);
     void (*EditToFile)(AppContext&);
+    void (*ClearFile)(AppContext&);      // the file table empty
     void (*Compare)(AppContext&);        // editor table against the file table
     bool (*Print)(AppContext&);          // the file table
 
@@ -112,6 +113,8 @@ protected:
     virtual void wholeTable() = 0;
     // What of the editor table the user edits, in a form to compare.
     virtual std::vector<int16_t> tableImage() const = 0;
+    // Which entries of tableImage() the file last read carries.
+    virtual std::vector<bool> fileHolds() const = 0;
     // The editor table as it stands is that of a file or the controller.
     void markClean() { clean_ = tableImage(); }
 
@@ -147,7 +150,10 @@ private:
     bool mayGiveUpEdits(EditsAt at);
     bool readController();
     FileDialogRequest fileRequest(Words title) const;
-    std::optional<QString> chooseAndRead(Words title, Words refusal, bool overEditor);
+    // What the file is read over: its groups or macros replace those of
+    // the editor's table, or of an empty one.
+    enum class Over { Editor, Nothing };
+    std::optional<QString> chooseAndRead(Words title, Words refusal, Over over);
     void showVerifyResult(const VerifyWords& result);
 
     const TableKind& kind_;

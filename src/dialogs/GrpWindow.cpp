@@ -34,6 +34,7 @@ const TableKind kGrpKind{
     .WriteFile = [](AppContext& c, const QString& path, QString*) { return WriteGrpFile(c, path); },
     .FileToEdit = GrpFileToEdit,
     .EditToFile = GrpEditToFile,
+    .ClearFile = [](AppContext& c) { c.grp.GrpFileData = GrpTable{}; },
     .Compare = GrpDataCompare,
     .Print = PrintGrpData,
     .flags = [](AppContext& c) -> TableKind::Flags {
@@ -76,6 +77,13 @@ void GrpEditor::Form_Load() {
     offset_ = 0;
     view_.GrpDataHyoji();
     markClean();
+}
+
+std::vector<bool> GrpEditor::fileHolds() const {
+    std::vector<bool> holds;
+    holds.reserve(2 * 99);
+    for (size_t g = 1; g <= 99; ++g) holds.insert(holds.end(), 2, ctx_.grp.GrpFileHolds[g]);
+    return holds;
 }
 
 std::vector<int16_t> GrpEditor::tableImage() const {

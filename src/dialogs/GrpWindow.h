@@ -70,6 +70,7 @@ private:
     // GrpData_Check over groups 1 to 99.
     bool checkTable() override;
     std::vector<int16_t> tableImage() const override;
+    std::vector<bool> fileHolds() const override;
     void commandsOff(Scope) override { view_.GrpCMDBTN_Muko(); }
     void commandsOn(Scope) override { view_.GrpCMDBTN_Yuko(); }
     void showTable() override { view_.GrpDataHyoji(); }

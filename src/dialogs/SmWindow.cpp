@@ -28,6 +28,7 @@ const TableKind kSmKind{
     .WriteFile = WriteSmFile,
     .FileToEdit = SmFileToEdit,
     .EditToFile = SmEditToFile,
+    .ClearFile = [](AppContext& c) { c.sm.SmFileData = SmTable{}; },
     .Compare = SmDataCompare,
     .Print = PrintSmData,
     .flags = [](AppContext& c) -> TableKind::Flags {
@@ -89,6 +90,14 @@ void SmEditor::Form_Load() {
     macro_ = 1;
     view_.SmDataHyoji();
     markClean();
+}
+
+std::vector<bool> SmEditor::fileHolds() const {
+    std::vector<bool> holds;
+    holds.reserve(kSmSteps * 18);
+    for (size_t s = 0; s < kSmSteps; ++s)
+        for (size_t c = 0; c < 18; ++c) holds.push_back(ctx_.sm.SmFileHolds[c / 2 + 1]);
+    return holds;
 }
 
 std::vector<int16_t> SmEditor::tableImage() const {

@@ -61,11 +61,18 @@ QString CutShortText(int languageNo) {
     return PickText(languageNo, QStringLiteral("ファイルが途中で切れています"), QStringLiteral("the file is cut short"));
 }
 
+QString MayBeCutText(int languageNo, int line) {
+    return PickText(languageNo, QStringLiteral("ファイルが途中で切れている可能性があります（%1行目の終わりに改行がありません）"),
+                    QStringLiteral("the file may be cut short: line %1 ends without a line end"))
+        .arg(line);
+}
+
 // ---- Reader
 
 bool DataFileReader::open(const QString& path) {
     text_.clear();
     rewind();
+    marked_ = false;
     trouble_ = Trouble::None;
     detail_.clear();
     systemWhy_ = {};
@@ -82,7 +89,8 @@ bool DataFileReader::open(const QString& path) {
     if (f.error() != QFileDevice::NoError) return failed();
     // The end-of-file mark ends the file; no byte of a character is 1A.
     const qsizetype mark = bytes.indexOf('\x1a');
-    if (mark >= 0) bytes.truncate(mark);
+    marked_ = mark >= 0;
+    if (marked_) bytes.truncate(mark);
     if (!DecodeShiftJis(bytes, text_)) {
         // The first byte of a two-byte character, and nothing after it: the
         // file was cut inside the character.
@@ -107,6 +115,7 @@ QString DataFileReader::error(int languageNo) const {
         return PickText(languageNo, QStringLiteral("数値 %1 が大きすぎます"), QStringLiteral("the number %1 is too large"))
             .arg(detail_);
     case Trouble::Cut: return CutShortText(languageNo);
+    case Trouble::MayBeCut: return MayBeCutText(languageNo, lastLine());
     }
     return QString();
 }
@@ -202,7 +211,8 @@ std::optional<Value> DataFileReader::next() {
     Value v;
     bool tooLarge = false;
     bool written = true; // an item as the files are written
-    if (text_[pos_] == QLatin1Char('"')) {
+    const bool quoted = text_[pos_] == QLatin1Char('"');
+    if (quoted) {
         const qsizetype from = pos_ + 1;
         const qsizetype end = text_.indexOf(QLatin1Char('"'), from);
         if (end < 0) {
@@ -236,6 +246,13 @@ std::optional<Value> DataFileReader::next() {
         } else {
             v = Value::text(raw);
         }
+    }
+    // The item ends the file without a line end: it is whole where it
+    // visibly ends, at its closing quote, or where the end-of-file mark
+    // shows that the file was meant to end.
+    if (pos_ >= n && !marked_ && !tooLarge && !(quoted && written)) {
+        trouble_ = Trouble::MayBeCut;
+        return std::nullopt;
     }
     if (pos_ < n && text_[pos_] == QLatin1Char(',')) {
         ++pos_;
@@ -298,6 +315,11 @@ void DataFileWriter::text(const QString& t) {
     if (item.contains(QLatin1Char('\r')) || item.contains(QLatin1Char('\n')))
         refuse("テキスト「%1」には改行が含まれています。改行はファイルに保存できません。",
                "The text \"%1\" holds a line break, which the file cannot hold.", t);
+    else if (item.contains(kEndOfFileMark))
+        // The reader would take it as the end of the file.
+        refuse("テキスト「%1」にはファイルの終わりの印（Ctrl-Z）が含まれています。",
+               "The text \"%1\" holds the end-of-file mark (Ctrl-Z), which the file cannot hold.",
+               QString(t).replace(kEndOfFileMark, QStringLiteral("<1A>")));
     else if (!EncodeShiftJis(item, encoded))
         refuse("テキスト「%1」にはファイルに保存できない文字が含まれています。",
                "The text \"%1\" holds characters that cannot be written in Shift-JIS.", t);

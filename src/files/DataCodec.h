@@ -17,10 +17,13 @@ namespace rer {
 // or a line end outside quotes, so an empty line is a record of one empty
 // item. The file ends where its items end: blank lines and blanks after the
 // last record, and what follows an end-of-file mark (Ctrl-Z, byte 1A), are
-// no items; a last record without its line end is whole. Reading past the
-// last item fails, and so does a bare number too large for a double
-// ("1e999"), and a file that ends inside a quoted item or after a comma
-// (cut inside a record): next() gives nothing for them, with error().
+// no items. A last record without its line end is whole only where it
+// visibly ends: in a text whose closing quote is there, or with the mark
+// after it; a bare item there (a number: "40" cut to "4" looks whole) may
+// be cut. Reading past the last item fails, and so does a bare number too
+// large for a double ("1e999"), a file that ends inside a quoted item or
+// after a comma (cut inside a record) and one that may be cut: next()
+// gives nothing for them, with error().
 class DataFileReader {
 public:
     // Reads and decodes the file up to its end-of-file mark, if any. False
@@ -66,8 +69,9 @@ private:
     bool blankFrom(qsizetype p) const;
     int lineAt(qsizetype p) const;
 
-    enum class Trouble { None, System, NotShiftJis, TooLarge, Cut };
+    enum class Trouble { None, System, NotShiftJis, TooLarge, Cut, MayBeCut };
     QString text_;
+    bool marked_ = false; // the file ends in an end-of-file mark
     qsizetype pos_ = 0;
     bool afterComma_ = false; // the last item ended at a comma
     // Where the last item began, when it stood alone on its line and is
@@ -113,6 +117,9 @@ private:
     QString error_;
 };
 
+// The end-of-file mark of the data files (Ctrl-Z): no record holds it.
+inline constexpr QChar kEndOfFileMark{0x1a};
+
 // Shift-JIS text: decode (false on bytes that are not Shift-JIS) and encode
 // (false when a character has no Shift-JIS code). A control character
 // (below 20, 7F) is its own byte both ways.
@@ -121,5 +128,8 @@ bool EncodeShiftJis(const QString& text, QByteArray& out);
 
 // "the file is cut short", in the language (1 Japanese, otherwise English).
 QString CutShortText(int languageNo);
+// "the file may be cut short: line 42 ends without a line end", in the
+// language.
+QString MayBeCutText(int languageNo, int line);
 
 } // namespace rer

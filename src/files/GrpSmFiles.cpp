@@ -161,6 +161,7 @@ bool WriteSmFile(AppContext& ctx, const QString& path, QString* error) {
 bool ReadGrpFile(AppContext& ctx, const QString& path, FileReadFailure* why) {
     GroupState& st = ctx.grp;
     GrpTable table = st.GrpFileData; // groups the file does not carry stay
+    std::array<bool, 100> holds{};
     const NumberedLayout layout{
         .kind = QStringLiteral("GRP"),
         .refusal = ctx.pick(QStringLiteral("DI-D6用のＧＲＰデータファイルではありません。データファイルの読み込みを中止します。"),
@@ -174,10 +175,12 @@ bool ReadGrpFile(AppContext& ctx, const QString& path, FileReadFailure* why) {
     const QString start = ctx.pick(QStringLiteral("グループNo.%1 開始位置"), QStringLiteral("Group No.%1 START"));
     const QString end = ctx.pick(QStringLiteral("グループNo.%1 終了位置"), QStringLiteral("Group No.%1 END"));
     const auto group = [&](CellReader& cells, int g) {
+        holds[size_t(g)] = true;
         return cells.next(start.arg(g), table[g][0]) && cells.next(end.arg(g), table[g][1]);
     };
     if (!readNumberedRecords(ctx, path, layout, st.GrpFileError, why, group)) return false;
     st.GrpFileData = table;
+    st.GrpFileHolds = holds;
     st.GrpFileName = QFileInfo(path).fileName();
     return true;
 }
@@ -185,6 +188,7 @@ bool ReadGrpFile(AppContext& ctx, const QString& path, FileReadFailure* why) {
 bool ReadSmFile(AppContext& ctx, const QString& path, FileReadFailure* why) {
     MacroState& st = ctx.sm;
     SmTable table = st.SmFileData; // macros the file does not carry stay
+    std::array<bool, 10> holds{};
     const NumberedLayout layout{
         .kind = QStringLiteral("SM"),
         .refusal = ctx.pick(QStringLiteral("DI-D6用のＳＭデータファイルではありません。データファイルの読み込みを中止します。"),
@@ -200,6 +204,7 @@ bool ReadSmFile(AppContext& ctx, const QString& path, FileReadFailure* why) {
     const QString command = ctx.pick(QStringLiteral("SM No.%1 Step%2 命令"), QStringLiteral("SM No.%1 Step%2 Command"));
     const QString data = ctx.pick(QStringLiteral("SM No.%1 Step%2 データ"), QStringLiteral("SM No.%1 Step%2 Data"));
     const auto macro = [&](CellReader& cells, int m) {
+        holds[size_t(m)] = true;
         for (int step = 0; step <= 15; ++step) {
             const QString label = QStringLiteral("%1").arg(step + 1, 2, 10, QLatin1Char(' '));
             if (!cells.next(command.arg(m).arg(label), table[step][2 * (m - 1)]) ||
@@ -210,6 +215,7 @@ bool ReadSmFile(AppContext& ctx, const QString& path, FileReadFailure* why) {
     };
     if (!readNumberedRecords(ctx, path, layout, st.SmFileError, why, macro)) return false;
     st.SmFileData = table;
+    st.SmFileHolds = holds;
     return true;
 }
 

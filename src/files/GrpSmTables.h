@@ -18,6 +18,7 @@ struct GroupState {
     GrpTable GrpFileData{}; // read from a file or the controller
     bool GrpFileError = false;
     QString GrpFileName;    // title of the file last read, or "INDICATED DATA"
+    std::array<bool, 100> GrpFileHolds{}; // the groups the file last read carries
     int16_t GrpRangeStart = 1;
     int16_t GrpRangeEnd = 99;
     bool GrpDiffFlag = false;
@@ -29,6 +30,7 @@ struct MacroState {
     SmTable SmFileData{}; // read from a file or the controller
     bool SmFileError = false;
     QString SmFileName;
+    std::array<bool, 10> SmFileHolds{}; // the macros (1..9) the file last read carries
     int16_t SmRangeStart = 1;
     int16_t SmRangeEnd = 9;
     bool SmDiffFlag = false;

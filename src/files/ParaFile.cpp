@@ -61,8 +61,10 @@ bool ReadParaFile(AppContext& ctx, Product p, const QString& path, FileReadFailu
         Because(why, reason);
         return false;
     };
-    // The reader could not give its next item.
-    const auto stop = [&] { return fail(StopReason(ctx, r)); };
+    // The reader could not give its next item: the file is cut inside a
+    // record (the reader says why), or it ends after a whole line, short of
+    // the rows it counts.
+    const auto stop = [&] { return fail(EndReason(ctx, r)); };
     // "12abc" is no number: the window that takes the file refuses it.
     r.setWholeNumbers(true);
     if (!OpenTaggedFile(ctx, r, path, QStringLiteral("PRM"),

@@ -69,7 +69,7 @@ CommitOutcome EditTorikomi(AppContext& ctx, Product p, const QString& editorText
         t.replace(QLatin1Char('"'), QLatin1Char('\''));
         if (!CommentFitsFile(t)) {
             // Refused: the cell keeps its former text.
-            ctx.message(UnsavableCommentText(ctx), MsgButtons::Ok, MsgIcon::Exclamation);
+            ctx.message(UnsavableCommentText(ctx, r), MsgButtons::Ok, MsgIcon::Exclamation);
             return out;
         }
         stored = t;

@@ -202,16 +202,19 @@ void CopyRowsToClipboard(AppContext& ctx, Product p) {
 }
 
 bool CommentFitsFile(const QString& comment) {
-    if (comment.contains(QLatin1Char('\r')) || comment.contains(QLatin1Char('\n'))) return false;
+    if (comment.contains(QLatin1Char('\r')) || comment.contains(QLatin1Char('\n')) ||
+        comment.contains(kEndOfFileMark))
+        return false;
     QString filed = comment;
     filed.replace(QLatin1Char('"'), QLatin1Char('\''));
     QByteArray bytes;
     return EncodeShiftJis(filed, bytes);
 }
 
-QString UnsavableCommentText(const AppContext& ctx) {
-    return ctx.pick(QStringLiteral("コメントに使用できない文字が含まれています。"),
-                    QStringLiteral("The comment holds a character that cannot be saved."));
+QString UnsavableCommentText(const AppContext& ctx, int position) {
+    return ctx.pick(QStringLiteral("位置No.%1のコメントに保存できない文字が含まれています。"),
+                    QStringLiteral("The comment of position No. %1 holds a character that cannot be saved."))
+        .arg(position);
 }
 
 bool PasteRowsFromClipboard(AppContext& ctx, Product p) {
@@ -239,10 +242,10 @@ bool PasteRowsFromClipboard(AppContext& ctx, Product p) {
     const GridColumn comment{CellKind::Comment};
     // A comment that could not be saved refuses the paste, as typing it
     // would be refused.
-    for (const QStringList& cells : rows)
-        for (qsizetype j = 0; j < cells.size() && c0 + j <= last; ++j)
-            if (ColumnOf(p, int(c0 + j)).kind == comment.kind && !CommentFitsFile(cells[j])) {
-                ctx.message(UnsavableCommentText(ctx), MsgButtons::Ok, MsgIcon::Exclamation);
+    for (size_t i = 0; i < rows.size() && r0 + int(i) <= kLastRow; ++i)
+        for (qsizetype j = 0; j < rows[i].size() && c0 + j <= last; ++j)
+            if (ColumnOf(p, int(c0 + j)).kind == comment.kind && !CommentFitsFile(rows[i][j])) {
+                ctx.message(UnsavableCommentText(ctx, r0 + int(i)), MsgButtons::Ok, MsgIcon::Exclamation);
                 return false;
             }
     PositionGrid::Hidden hide(g);

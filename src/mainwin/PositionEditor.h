@@ -67,11 +67,12 @@ void PosiGridInsertRows(AppContext& ctx, Product p, int first, int last);
 void CopyRowsToClipboard(AppContext& ctx, Product p);
 bool PasteRowsFromClipboard(AppContext& ctx, Product p);
 
-// A comment the position file can hold: Shift-JIS, no line break (a double
-// quote is filed as an apostrophe).
+// A comment the position file can hold: Shift-JIS, no line break, no
+// end-of-file mark (Ctrl-Z) (a double quote is filed as an apostrophe).
 bool CommentFitsFile(const QString& comment);
-// "The comment holds a character that cannot be saved." by the language.
-QString UnsavableCommentText(const AppContext& ctx);
+// "The comment of position No. 5 holds a character that cannot be saved."
+// by the language.
+QString UnsavableCommentText(const AppContext& ctx, int position);
 
 // The row and clipboard commands with their checks and messages
 // (PosiGyoInsertProc, PosiGyoDeleteProc, PosiCopyProc, PosiPasteProc and

@@ -132,10 +132,7 @@ bool SaveFileAs(AppContext& ctx, PositionHost& host, Product p, const QString& p
     // read from the controller's table): the message names its position.
     for (int n = 1; n < kPosiRows; ++n) {
         if (pos.PosiNgRow[size_t(n - 1)] || CommentFitsFile(pos.PosiData[size_t(n)][11].toText())) continue;
-        ctx.message(SaveErrorText(ctx) + QStringLiteral("\r\n") +
-                    ctx.pick(QStringLiteral("位置No.%1のコメントに保存できない文字が含まれています。"),
-                             QStringLiteral("The comment of position No. %1 holds a character that cannot be saved."))
-                        .arg(n));
+        ctx.message(SaveErrorText(ctx) + QStringLiteral("\r\n") + UnsavableCommentText(ctx, n));
         return false;
     }
 

@@ -129,17 +129,20 @@ bool ParaBlankControls(const ParaControls& c, Product p) {
     return blank;
 }
 
-std::optional<ParaCell> ParaTableMisfit(const ParaFileTable& t, Product p) {
+std::optional<ParaCell> ParaTableMisfit(const ParaFileTable& t, Product p, bool lacking) {
     for (const ParaRowDef& d : kParaRows) {
         if (!d.in(p)) continue;
         const size_t r = static_cast<size_t>(d.row);
-        if (r >= t.size()) return ParaCell{d.row, 0};
+        if (r >= t.size()) {
+            if (lacking) return ParaCell{d.row, 0};
+            continue;
+        }
         const bool list = d.shown(p) && d.input.ctl != ParaCtl::Text;
         const int used = d.perAxis() ? AxesOf(p) : 1;
         for (int axis = 0; axis < (d.perAxis() ? 2 : 1); ++axis) {
             const Value& v = t[r][static_cast<size_t>(axis)];
             if (v.isEmpty()) {
-                if (axis < used) return ParaCell{d.row, axis};
+                if (lacking && axis < used) return ParaCell{d.row, axis};
                 continue;
             }
             if (v.isText() && !StrictNumber(v.toText())) return ParaCell{d.row, axis};

@@ -69,8 +69,10 @@ struct ParaCell {
 // does not use) that fits its field in the record and on the line to the
 // controller; every list and option pair the window shows holds one of its
 // items. A table that fails would put values into the record that the user
-// never saw, or that no write could send.
-std::optional<ParaCell> ParaTableMisfit(const ParaFileTable& t, Product p);
+// never saw, or that no write could send. `lacking`: false where an empty
+// cell may stand for a row the file lacks (a file of the other product,
+// verified or printed: the listing leaves it blank).
+std::optional<ParaCell> ParaTableMisfit(const ParaFileTable& t, Product p, bool lacking = true);
 // The misfit as a message names it: "PUSH(1) = 70000".
 QString ParaCellText(const ParaFileTable& t, ParaCell c);
 

@@ -346,9 +346,39 @@ TEST(DataCodec, ControlCharactersAreTheirOwnBytes) {
     }
 }
 
-// The file ends where its items end: a last record without its line end,
-// blank lines and blanks after it, an end-of-file mark (Ctrl-Z) and what
-// follows the mark are no items. An empty line before another record is
+// The end-of-file mark (Ctrl-Z) is byte 1A and no other character's: no
+// character but U+001A encodes to a byte 1A, as the codec round-trips it.
+// The writer refuses a text that holds the mark, naming it, and writes
+// nothing: the reader would end the file there.
+TEST(DataCodec, NoRecordHoldsTheEndOfFileMark) {
+    for (uint c = 0x20; c <= 0xffff; ++c) {
+        if (c >= 0xd800 && c <= 0xdfff) continue;
+        QByteArray bytes;
+        if (EncodeShiftJis(QString(QChar(char16_t(c))), bytes)) {
+            EXPECT_FALSE(bytes.contains('\x1a')) << c;
+        }
+    }
+    QTemporaryDir dir;
+    const QString p = dir.filePath(QStringLiteral("marked.dat"));
+    writeBytes(p, "\"former\"\r\n");
+    for (int16_t language : {int16_t(2), int16_t(1)}) {
+        DataFileWriter w(language);
+        w.text(QStringLiteral("VO-D6"));
+        w.endRecord();
+        w.text(QStringLiteral("A") + QChar(0x1a) + QStringLiteral("B"));
+        w.endRecord();
+        EXPECT_FALSE(w.commit(p));
+        EXPECT_EQ(w.error(), language == 1 ? QStringLiteral("テキスト「A<1A>B」にはファイルの終わりの印（Ctrl-Z）が含まれています。")
+                                           : QStringLiteral("The text \"A<1A>B\" holds the end-of-file mark (Ctrl-Z), which the file cannot hold."));
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("\"former\"\r\n"));
+    }
+}
+
+// The file ends where its items end: blank lines and blanks after the last
+// record, an end-of-file mark (Ctrl-Z) and what follows the mark are no
+// items. An empty line before another record is
 // still a record of one empty item.
 TEST(DataCodec, TheFileEndsWhereItsItemsEnd) {
     const struct {
@@ -356,7 +386,6 @@ TEST(DataCodec, TheFileEndsWhereItsItemsEnd) {
         QByteArray tail;
     } cases[] = {
         {"line end", "\r\n"},
-        {"no line end", ""},
         {"a blank line", "\r\n\r\n"},
         {"blank lines and blanks", "\r\n \t\r\n  \r\n\r\n"},
         {"LF", "\n\n"},
@@ -392,6 +421,55 @@ TEST(DataCodec, TheFileEndsWhereItsItemsEnd) {
     EXPECT_TRUE(r.holdsNothing());
     EXPECT_TRUE(r.atEnd());
     EXPECT_EQ(r.lastLine(), 0);
+}
+
+// A last record without its line end is whole where it visibly ends: in a
+// text whose closing quote is there, or with the end-of-file mark after
+// it. A bare item there may be a number cut short ("40" cut to "4"): the
+// reader refuses it and says why, in the window's language.
+TEST(DataCodec, ALastRecordWithoutItsLineEndMustVisiblyEnd) {
+    const struct {
+        const char* name;
+        QByteArray tail;
+        bool whole;
+    } cases[] = {
+        {"a number", "\"a\",7", false},
+        {"a number and blanks", "\"a\",7  ", false},
+        {"a word", "\"a\",abc", false},
+        {"a text", "\"a\",\"7\"", true},
+        {"a text and blanks", "\"a\",\"7\" ", true},
+        {"a text and more after its quote", "\"a\",\"7\"x", false},
+        {"a number and the mark", "\"a\",7\x1a", true},
+        {"a number, blanks and the mark", "\"a\",7 \x1a", true},
+        {"a word and the mark", "\"a\",abc\x1a", true},
+        {"a number and a lone CR", "\"a\",7\r", true},
+        {"a number and a lone LF", "\"a\",7\n", true},
+    };
+    QTemporaryDir dir;
+    const QString p = dir.filePath(QStringLiteral("e.lst"));
+    for (const auto& c : cases) {
+        writeBytes(p, "1\r\n\r\n" + c.tail);
+        DataFileReader r;
+        r.setWholeNumbers(true);
+        ASSERT_TRUE(r.open(p)) << c.name;
+        int items = 0;
+        bool failed = false;
+        while (!r.atEnd() && !failed) {
+            failed = !r.next();
+            items += failed ? 0 : 1;
+        }
+        if (c.whole) {
+            EXPECT_FALSE(failed) << c.name;
+            EXPECT_EQ(items, 4) << c.name;
+            EXPECT_TRUE(r.error(2).isEmpty()) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(failed) << c.name;
+        EXPECT_EQ(items, 3) << c.name;
+        EXPECT_EQ(r.error(2), QStringLiteral("the file may be cut short: line 3 ends without a line end")) << c.name;
+        EXPECT_EQ(r.error(1), QString::fromUtf8("ファイルが途中で切れている可能性があります（3行目の終わりに改行がありません）"))
+            << c.name;
+    }
 }
 
 // A file that ends inside a quoted item or inside a character is cut short:

@@ -1,7 +1,10 @@
-// Data files as users' editors leave them: without the line end of their
-// last record, with blank lines (and blanks) after it, with an end-of-file
-// mark (Ctrl-Z), with LF line ends. Every kind reads as the file the program
-// saved, in both languages.
+// Data files as users' editors leave them: with blank lines (and blanks)
+// after their last record, with an end-of-file mark (Ctrl-Z), with LF line
+// ends, a position file without the line end of its last record. Every kind
+// reads as the file the program saved, in both languages. A file cut at any
+// point of its last line is refused, or read as the file of the records
+// before it where it was cut at a line end.
+#include "files/FileHeader.h"
 #include "files/GrpSmFiles.h"
 #include "files/ParaFile.h"
 #include "files/PosiFile.h"
@@ -19,6 +22,14 @@ using namespace rer::testing;
 
 namespace {
 
+// Writes the bytes to the file; its path.
+QString fileWith(const QString& path, const QByteArray& bytes) {
+    QFile out(path);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    return path;
+}
+
 QString shown(const Value& v) {
     return QString::number(int(v.kind())) + QLatin1Char(':') + v.toText();
 }
@@ -28,12 +39,16 @@ QString shown(const Value& v) {
 struct Kind {
     QString name;
     QByteArray saved;
-    std::function<bool(AppContext&, const QString&)> read;
+    // Its records end in a quoted text (a position's comment): without its
+    // line end, the last record visibly ends.
+    bool endsInText;
+    std::function<bool(AppContext&, const QString&, FileReadFailure*)> read;
     std::function<QStringList(const AppContext&)> state;
 };
 
 Kind positions(Product p, const QString& name, const QByteArray& saved) {
-    return {name, saved, [p](AppContext& ctx, const QString& path) { return ReadPosiFile(ctx, p, path); },
+    return {name, saved, true,
+            [p](AppContext& ctx, const QString& path, FileReadFailure* why) { return ReadPosiFile(ctx, p, path, why); },
             [p](const AppContext& ctx) {
                 QStringList s;
                 const ProductPositions& pos = ctx.pos.of(p);
@@ -46,7 +61,8 @@ Kind positions(Product p, const QString& name, const QByteArray& saved) {
 }
 
 Kind parameters(Product p, const QString& name, const QByteArray& saved) {
-    return {name, saved, [p](AppContext& ctx, const QString& path) { return ReadParaFile(ctx, p, path); },
+    return {name, saved, false,
+            [p](AppContext& ctx, const QString& path, FileReadFailure* why) { return ReadParaFile(ctx, p, path, why); },
             [p](const AppContext& ctx) {
                 QStringList s;
                 for (const auto& row : ctx.para.of(p).ParaFileData)
@@ -56,7 +72,8 @@ Kind parameters(Product p, const QString& name, const QByteArray& saved) {
 }
 
 Kind groups(const QString& name, const QByteArray& saved) {
-    return {name, saved, [](AppContext& ctx, const QString& path) { return ReadGrpFile(ctx, path); },
+    return {name, saved, false,
+            [](AppContext& ctx, const QString& path, FileReadFailure* why) { return ReadGrpFile(ctx, path, why); },
             [](const AppContext& ctx) {
                 QStringList s{ctx.grp.GrpFileName};
                 for (const auto& row : ctx.grp.GrpFileData)
@@ -66,7 +83,8 @@ Kind groups(const QString& name, const QByteArray& saved) {
 }
 
 Kind macros(const QString& name, const QByteArray& saved) {
-    return {name, saved, [](AppContext& ctx, const QString& path) { return ReadSmFile(ctx, path); },
+    return {name, saved, false,
+            [](AppContext& ctx, const QString& path, FileReadFailure* why) { return ReadSmFile(ctx, path, why); },
             [](const AppContext& ctx) {
                 QStringList s;
                 for (const auto& row : ctx.sm.SmFileData)
@@ -85,7 +103,8 @@ QByteArray savedPositions(Product p, const QString& dir) {
         auto& row = pos.PosiData[n];
         const double values[11] = {5, 3, 0, double(n * 10), 4, 2, 1, -double(n), 1, double(n % 4), double(n % 10)};
         for (size_t c = 0; c < 11; ++c) row[c] = Value::number(values[c]);
-        row[11] = Value::text(n % 3 ? QStringLiteral("位置%1, 原点").arg(n) : QString());
+        // The last comment holds two-byte characters and a comma.
+        row[11] = Value::text(n % 3 || n == 399 ? QStringLiteral("位置%1, 原点").arg(n) : QString());
     }
     const QString path = QDir(dir).filePath(QStringLiteral("saved.kzd"));
     EXPECT_TRUE(SaveFileAs(w.ctx, host, p, path));
@@ -151,6 +170,7 @@ TEST(FileEndings, EveryKindReadsAsSavedWhateverItsEnd) {
                     SCOPED_TRACE(::testing::Message() << k.name.toStdString() << ", " << e.name << (lf ? ", LF" : "")
                                                       << ", language " << language);
                     QByteArray bytes = e.make(k.saved);
+                    if (!k.endsInText && QByteArray(e.name) == "no last line end") continue;
                     if (lf) bytes.replace("\r\n", "\n");
                     // The same name in a folder of its own: a read keeps the
                     // file's name.
@@ -161,7 +181,7 @@ TEST(FileEndings, EveryKindReadsAsSavedWhateverItsEnd) {
                     out.write(bytes);
                     out.close();
                     FilesContext f(language);
-                    EXPECT_TRUE(k.read(f.ctx, path));
+                    EXPECT_TRUE(k.read(f.ctx, path, nullptr));
                     EXPECT_TRUE(f.msg.shown.empty());
                     if (want.isEmpty())
                         want = k.state(f.ctx);
@@ -171,4 +191,104 @@ TEST(FileEndings, EveryKindReadsAsSavedWhateverItsEnd) {
             }
         }
     }
+}
+
+// Each kind as the program saves it, cut at every point of its last line:
+// at the line end before it, inside its number, inside a quoted text (a
+// two-byte character too), after a comma, before its line end and between
+// CR and LF. A cut inside the line is refused, with the reason in the
+// window's language, and the read leaves the program as it was: "cut
+// short" inside a quoted text, after a comma or with items still to come;
+// "may be cut" where the file ends in a number (or any bare item) without a
+// line end or end-of-file mark. A position's line is whole at its comment's
+// closing quote. A file cut at the line end before its last line is the
+// file of the records before it: a position file, or a group file of 98
+// groups, opens; a parameter file ends short of its rows after that line;
+// a macro file ends inside its last macro.
+TEST(FileEndings, AFileCutAtAnyPointOfItsLastLine) {
+    QTemporaryDir dir;
+    const std::vector<Kind> kinds = {
+        positions(Product::TwoAxis, QStringLiteral("two-axis positions"), savedPositions(Product::TwoAxis, dir.path())),
+        positions(Product::OneAxis, QStringLiteral("one-axis positions"), savedPositions(Product::OneAxis, dir.path())),
+        parameters(Product::TwoAxis, QStringLiteral("two-axis parameters"), savedParameters(Product::TwoAxis, dir.path())),
+        parameters(Product::OneAxis, QStringLiteral("one-axis parameters"), savedParameters(Product::OneAxis, dir.path())),
+        groups(QStringLiteral("groups"), savedGroupsAndMacros(true, dir.path())),
+        macros(QStringLiteral("macros"), savedGroupsAndMacros(false, dir.path())),
+    };
+    enum class Outcome { Opens, CutShort, MayBeCut, EndsAfterLine };
+    for (const Kind& k : kinds) {
+        const bool para = k.name.contains(QStringLiteral("parameters"));
+        const bool sm = k.name == QStringLiteral("macros");
+        ASSERT_TRUE(k.saved.endsWith("\r\n")) << k.name.toStdString();
+        const qsizetype end = k.saved.size() - 2;              // the last line end
+        const qsizetype start = k.saved.lastIndexOf('\n', end - 1) + 1; // the last line
+        const int lines = int(k.saved.count('\n'));             // the last line's number
+        const QByteArray line = k.saved.mid(start, end - start);
+        ASSERT_FALSE(line.isEmpty());
+        for (int16_t language : {int16_t(2), int16_t(1)}) {
+            FilesContext saved(language);
+            ASSERT_TRUE(k.read(saved.ctx, fileWith(saved.tmp(QStringLiteral("file.dat")), k.saved), nullptr));
+            for (qsizetype at = start; at <= end + 1; ++at) {
+                const QByteArray kept = k.saved.left(at);
+                const QByteArray cut = k.saved.mid(start, at - start);
+                Outcome want = Outcome::MayBeCut;
+                if (at == start)
+                    want = para ? Outcome::EndsAfterLine : sm ? Outcome::CutShort : Outcome::Opens;
+                else if (at > end || (at == end && k.endsInText))
+                    want = Outcome::Opens;
+                else if (cut.count('"') % 2 || cut.endsWith(',') || cut.endsWith('"'))
+                    want = Outcome::CutShort;
+                SCOPED_TRACE(::testing::Message() << k.name.toStdString() << ", cut after \"" << cut.toStdString()
+                                                  << "\", language " << language);
+                FilesContext f(language);
+                const QStringList before = k.state(f.ctx);
+                FileReadFailure why;
+                const bool read = k.read(f.ctx, fileWith(f.tmp(QStringLiteral("file.dat")), kept), &why);
+                EXPECT_TRUE(f.msg.shown.empty());
+                if (want == Outcome::Opens) {
+                    EXPECT_TRUE(read) << why.reason.toStdString();
+                    if (at > start) {
+                        EXPECT_EQ(k.state(f.ctx), k.state(saved.ctx));
+                    }
+                    continue;
+                }
+                EXPECT_FALSE(read);
+                EXPECT_EQ(k.state(f.ctx), before);
+                const bool jp = language == 1;
+                switch (want) {
+                case Outcome::CutShort:
+                    EXPECT_EQ(why.reason, jp ? QStringLiteral("ファイルが途中で切れています") : QStringLiteral("the file is cut short"));
+                    break;
+                case Outcome::MayBeCut:
+                    EXPECT_EQ(why.reason,
+                              (jp ? QStringLiteral("ファイルが途中で切れている可能性があります（%1行目の終わりに改行がありません）")
+                                  : QStringLiteral("the file may be cut short: line %1 ends without a line end"))
+                                  .arg(lines));
+                    break;
+                case Outcome::EndsAfterLine:
+                    EXPECT_TRUE(why.reason.startsWith(jp ? QStringLiteral("ファイルが%1行目で終わっています").arg(lines - 1)
+                                                         : QStringLiteral("the file ends after line %1").arg(lines - 1)))
+                        << why.reason.toStdString();
+                    break;
+                case Outcome::Opens: break;
+                }
+            }
+        }
+    }
+}
+
+// A file of some groups or macros ends at the line end after a whole record:
+// a macro file of macros 1 to 8 opens, and macro 9 keeps what it held.
+TEST(FileEndings, AMacroFileCutAfterAWholeMacroOpensAsThoseMacros) {
+    QTemporaryDir dir;
+    const QByteArray saved = savedGroupsAndMacros(false, dir.path());
+    const qsizetype ninth = saved.indexOf("\"9\"\r\n");
+    ASSERT_GT(ninth, 0);
+    FilesContext f;
+    f.ctx.sm.SmFileData[3][16] = 4;
+    f.ctx.sm.SmFileData[3][17] = 77;
+    ASSERT_TRUE(ReadSmFile(f.ctx, fileWith(f.tmp(QStringLiteral("eight.smd")), saved.left(ninth))));
+    EXPECT_EQ(f.ctx.sm.SmFileData[3][16], 4);
+    EXPECT_EQ(f.ctx.sm.SmFileData[3][17], 77);
+    EXPECT_EQ(f.ctx.sm.SmFileData[3][15], 3 * 10 + 15);
 }

@@ -260,8 +260,9 @@ TEST(PosiTable, UnitConversionsUseEachAxisActuator) {
 // A file of 399 positions as the program writes them, cut: at 2,000 bytes,
 // and at every byte of one record (inside a number, a quoted text, a
 // two-byte character of the comment, after a comma). A cut inside a record
-// says the file is cut short; a cut at the end of a record leaves a whole
-// file of the positions before it.
+// says the file is cut short, or, inside the position number, that it may
+// be; a cut at the end of a record leaves a whole file of the positions
+// before it.
 TEST(PosiFile, AFileCutInsideARecordSaysItIsCut) {
     QString text = u("\"VO-D6\"\r\n\"KZ- 28L-100\",\"KZ- 28L-100\",\"NEW\",\"NEW\"\r\n");
     qsizetype from = 0, to = 0; // the bytes of position 30's record
@@ -300,7 +301,17 @@ TEST(PosiFile, AFileCutInsideARecordSaysItIsCut) {
                 continue;
             }
             EXPECT_FALSE(read) << at;
-            EXPECT_EQ(why.reason, language == 1 ? u("ファイルが途中で切れています") : u("the file is cut short")) << at;
+            // Cut inside a position number, its only bare item, the file
+            // ends in a number that may be whole.
+            const QByteArray head = bytes.left(at);
+            const QByteArray line = head.mid(head.lastIndexOf('\n') + 1);
+            if (!line.isEmpty() && !line.contains(','))
+                EXPECT_EQ(why.reason, (language == 1 ? u("ファイルが途中で切れている可能性があります（%1行目の終わりに改行がありません）")
+                                                     : u("the file may be cut short: line %1 ends without a line end"))
+                                          .arg(head.count('\n') + 1))
+                    << at;
+            else
+                EXPECT_EQ(why.reason, language == 1 ? u("ファイルが途中で切れています") : u("the file is cut short")) << at;
             EXPECT_TRUE(f.ctx.pos.two.PosiFileData == before) << at;
         }
     }

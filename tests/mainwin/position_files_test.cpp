@@ -136,6 +136,62 @@ TEST(PositionFileWriter, FailedWriteReportsAndChangesNothing) {
     EXPECT_TRUE(ctx.posJob.ShownFilePath.isEmpty());
 }
 
+// Ctrl-Z, the end-of-file mark, never enters a comment: pasted or typed, it
+// is refused with the position named, the grid as it was; a table that holds
+// one from elsewhere is refused at the save, the position named and nothing
+// written. What is saved afterwards opens again, comments whole. Both
+// products and languages.
+TEST(PositionFileCommands, AnEndOfFileMarkNeverEntersAComment) {
+    for (int ctType : {1, 2}) {
+        for (int language : {1, 2}) {
+            SCOPED_TRACE(::testing::Message() << "product " << ctType << ", language " << language);
+            FilesWorld w(ctType, language);
+            AppContext& ctx = w.ctx;
+            const Product p = ctx.opt.product();
+            PositionGrid& g = w.grid();
+            const int comment = LastColumn(p);
+            const auto refusal = [language](int n) {
+                return language == 1 ? QStringLiteral("位置No.%1のコメントに保存できない文字が含まれています。").arg(n)
+                                     : QStringLiteral("The comment of position No. %1 holds a character that cannot be saved.")
+                                           .arg(n);
+            };
+            const QString marked = QStringLiteral("A") + QChar(0x1a) + QStringLiteral("B");
+            const auto before = g.snapshot();
+
+            // Two rows pasted at position 4, the second holding the mark.
+            const QString row = ctType == 1 ? QStringLiteral("7\t2\t1\t      9\t7\t2\t1\t      9\t1\t1\t1\t")
+                                            : QStringLiteral("7\t2\t1\t      9\t1\t1\t");
+            w.clipboard.setText(row + QStringLiteral("fine\r\n") + row + marked + QStringLiteral("\r\n"));
+            g.setCurrent(4, 1);
+            PosiPasteProc(ctx, p);
+            EXPECT_EQ(w.msg.lastText(), refusal(5));
+            EXPECT_EQ(g.snapshot(), before);
+            EXPECT_TRUE(g.Tag.isEmpty());
+
+            g.setCurrent(6, comment);
+            EditTorikomi(ctx, p, marked);
+            EXPECT_EQ(w.msg.lastText(), refusal(6));
+            EXPECT_EQ(g.snapshot(), before);
+            EXPECT_EQ(w.msg.shown.size(), size_t(2));
+
+            ctx.pos.of(p).PosiData[7][11] = Value::text(marked);
+            const QString path = w.tmp(QStringLiteral("marked.kzd"));
+            EXPECT_FALSE(SaveFileAs(ctx, w.host, p, path));
+            EXPECT_TRUE(w.msg.lastText().endsWith(QStringLiteral("\r\n") + refusal(7))) << w.msg.lastText().toStdString();
+            EXPECT_FALSE(QFile::exists(path));
+
+            ctx.pos.of(p).PosiData[7][11] = Value::text(QStringLiteral("A B"));
+            ctx.pos.of(p).PosiData[8][11] = Value::text(QStringLiteral("fine"));
+            ASSERT_TRUE(SaveFileAs(ctx, w.host, p, path));
+            EXPECT_EQ(fileBytes(path).count('\x1a'), 0);
+            ASSERT_TRUE(ReadPosiFile(ctx, p, path));
+            EXPECT_EQ(ctx.pos.of(p).PosiFileData[7][12].toText(), QStringLiteral("A B"));
+            EXPECT_EQ(ctx.pos.of(p).PosiFileData[8][12].toText(), QStringLiteral("fine"));
+            EXPECT_EQ(ctx.pos.of(p).PosiFileData[399][12].toText(), ctx.pos.of(p).PosiData[399][11].toText());
+        }
+    }
+}
+
 // The disk refuses the write: the former file stays byte for byte, the
 // save is reported and nothing counts as saved.
 TEST(PositionFileWriter, ASaveOnAFullDiskKeepsTheFormerFile) {

@@ -363,8 +363,9 @@ TEST(PositionGridCommands, PasteOfACommentTheFileCannotHoldIsRefused) {
             EXPECT_EQ(g.snapshot(), before) << ctType;
             EXPECT_TRUE(g.Tag.isEmpty()) << ctType;
             ASSERT_EQ(t.msg.shown.size(), 1u) << ctType;
-            EXPECT_EQ(t.msg.lastText(), language == 1 ? QStringLiteral("コメントに使用できない文字が含まれています。")
-                                                      : QStringLiteral("The comment holds a character that cannot be saved."));
+            // The row that holds it: the second row pasted at row 10.
+            EXPECT_EQ(t.msg.lastText(), language == 1 ? QStringLiteral("位置No.11のコメントに保存できない文字が含まれています。")
+                                                      : QStringLiteral("The comment of position No. 11 holds a character that cannot be saved."));
             EXPECT_EQ(t.msg.shown[0].icon, MsgIcon::Exclamation);
         }
     }

@@ -1,13 +1,14 @@
 // Every window's Open that refuses a file says so once, in the window's
 // language, with the file's name and why: binary files, a UTF-8 byte-order
-// mark, empty and missing files, files cut short or of their first line
-// only, a text or a byte 7F in a number cell, a position number beyond 399,
-// a position file whose items are separated by ";" and files of another
-// kind, through the real position windows of both products, the group and
-// macro windows and the parameter windows of both products. The window
-// stays as it was. Files as editors leave them (no last line end, blank
-// lines, an end-of-file mark, LF line ends) open as saved; a file of some
-// groups or macros changes those alone.
+// mark, empty and missing files, files cut short, cut inside their last
+// number or of their first line only, a text or a byte 7F in a number
+// cell, a position number beyond 399, a position file whose items are
+// separated by ";" and files of another kind, through the real position
+// windows of both products, the group and macro windows and the parameter
+// windows of both products. The window stays as it was. Files as editors
+// leave them (blank lines, an end-of-file mark, LF line ends, a position
+// file without its last line end) open as saved; a file of some groups or
+// macros changes those alone.
 #include "dialogs/ui/frmGrp.h"
 #include "dialogs/ui/frmSqMcr.h"
 #include "files/GrpSmFiles.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -145,10 +147,18 @@ QByteArray goodFile(Kind k, Product p, const QString& dir) {
     return bytes;
 }
 
-// The file cut in the middle of a record, before one of its commas.
+// The file cut in the middle of a record, after one of its commas.
 QByteArray cutShort(const QByteArray& whole) {
     const qsizetype comma = whole.lastIndexOf(',', whole.size() / 2);
-    return whole.left(comma);
+    return whole.left(comma + 1);
+}
+
+// The file cut inside its last item, without its line end: a number of a
+// group, macro or parameter file, the comment of a position file (inside
+// its quotes). An item of one character stays.
+QByteArray lastItemCut(const QByteArray& whole) {
+    const QByteArray line = whole.chopped(2);
+    return line.right(2).contains('\n') ? line : line.chopped(1);
 }
 
 // The file's first records, a whole number of them: the head and `groups`
@@ -190,7 +200,14 @@ std::optional<QString> reasonFor(const QString& file, Win w, int16_t language, c
     if (file == S("empty")) return jp ? S("ファイルが空です") : S("the file is empty");
     if (file == S("missing")) return jp ? S("ファイルまたはフォルダがありません") : S("No such file or directory");
     if (file == S("position 400")) return jp ? S("ポジションNo = 400") : S("Position No. = 400");
-    if (file == S("cut short")) return jp ? S("ファイルが途中で切れています") : S("the file is cut short");
+    if (file == S("cut short") || (file == S("last item cut") && kindOf(w) == Kind::Posi))
+        return jp ? S("ファイルが途中で切れています") : S("the file is cut short");
+    if (file == S("last item cut")) {
+        const int line = int(bytesOf(path).count("\r\n")) + 1;
+        return (jp ? S("ファイルが途中で切れている可能性があります（%1行目の終わりに改行がありません）")
+                   : S("the file may be cut short: line %1 ends without a line end"))
+            .arg(line);
+    }
     if (file == S("first line only")) return jp ? S("ファイルが1行目で終わっています") : S("the file ends after line 1");
     if (file == S("semicolons"))
         return (jp ? S("2行目にカンマで区切られた項目がありません: ") : S("line 2 holds no comma-separated items: ")) +
@@ -204,7 +221,6 @@ std::optional<QString> reasonFor(const QString& file, Win w, int16_t language, c
         case Kind::Posi: return (jp ? S("ポジションNo3 速度1 = ") : S("Position No.3 VEL1 = ")) + cell;
         }
     }
-    Q_UNUSED(path);
     return std::nullopt;
 }
 
@@ -320,8 +336,8 @@ private Q_SLOTS:
         for (int16_t language : {int16_t(2), int16_t(1)})
             for (Win w : kWindows) {
                 QStringList files{S("binary"),          S("byte-order mark"),       S("empty"),
-                                  S("missing"),         S("cut short"),             S("first line only"),
-                                  S("text in a number cell"), S("byte 7F in a number cell")};
+                                  S("missing"),         S("cut short"),             S("last item cut"),
+                                  S("first line only"), S("text in a number cell"), S("byte 7F in a number cell")};
                 if (kindOf(w) == Kind::Posi) files << S("position 400") << S("semicolons");
                 for (Kind k : {Kind::Posi, Kind::Grp, Kind::Sm, Kind::Para})
                     if (k != kindOf(w)) files << S("a %1 file").arg(S(nameOf(k)));
@@ -350,6 +366,8 @@ private Q_SLOTS:
             // Nothing there.
         } else if (file == S("cut short")) {
             writeBytes(path, cutShort(goodFile(kindOf(w), p, dir.path())));
+        } else if (file == S("last item cut")) {
+            writeBytes(path, lastItemCut(goodFile(kindOf(w), p, dir.path())));
         } else if (file == S("text in a number cell")) {
             writeBytes(path, textInANumberCell(kindOf(w), goodFile(kindOf(w), p, dir.path()), "12abc"));
         } else if (file == S("byte 7F in a number cell")) {
@@ -417,8 +435,12 @@ private Q_SLOTS:
         for (int16_t language : {int16_t(2), int16_t(1)})
             for (Win w : {Win::Grp, Win::Sm, Win::Para2, Win::Para1})
                 for (bool verify : {true, false}) {
-                    QStringList files{S("empty"), S("cut short"), S("first line only")};
-                    if (kindOf(w) != Kind::Para) files << S("text in a number cell") << S("byte 7F in a number cell");
+                    const QStringList files{S("empty"),
+                                            S("cut short"),
+                                            S("last item cut"),
+                                            S("first line only"),
+                                            S("text in a number cell"),
+                                            S("byte 7F in a number cell")};
                     for (const QString& f : files)
                         QTest::newRow(qPrintable(S("%1, %2, %3, %4")
                                                      .arg(S(nameOf(w)), verify ? S("verify") : S("print"), f,
@@ -440,6 +462,8 @@ private Q_SLOTS:
             writeBytes(path, QByteArray());
         else if (file == S("cut short"))
             writeBytes(path, cutShort(good));
+        else if (file == S("last item cut"))
+            writeBytes(path, lastItemCut(good));
         else if (file == S("first line only"))
             writeBytes(path, firstRecords(good, 1));
         else if (file == S("text in a number cell"))
@@ -490,11 +514,17 @@ private Q_SLOTS:
             for (Win w : kWindows)
                 for (bool lf : {false, true})
                     for (const char* end : {"as saved", "no last line end", "one blank line", "blank lines and blanks",
-                                            "end-of-file mark"})
+                                            "end-of-file mark", "end-of-file mark, no last line end"}) {
+                        // Without its line end, a last record visibly ends
+                        // in the closing quote of a position's comment
+                        // alone: the last number of any other file may be
+                        // cut short.
+                        if (S(end) == S("no last line end") && kindOf(w) != Kind::Posi) continue;
                         QTest::newRow(qPrintable(S("%1, %2%3, %4")
                                                      .arg(S(nameOf(w)), S(end), lf ? S(", LF") : QString(),
                                                           language == 1 ? S("Japanese") : S("English"))))
                             << int(w) << S(end) << lf << int(language);
+                    }
     }
     void filesAsEditorsLeaveThemOpenAsSaved() {
         QFETCH(int, win);
@@ -514,6 +544,8 @@ private Q_SLOTS:
             bytes += " \r\n\r\n\t \r\n";
         else if (end == S("end-of-file mark"))
             bytes += "\x1a";
+        else if (end == S("end-of-file mark, no last line end"))
+            bytes = bytes.chopped(2) + "\x1a";
         if (lf) bytes.replace("\r\n", "\n");
         // Each file under the same name, which the windows show.
         QTemporaryDir savedDir, editedDir;
@@ -603,6 +635,78 @@ private Q_SLOTS:
         QCOMPARE(verify(some), jp ? S("照合結果－ＯＫ") : S("Result of Verify - OK"));
         const QString ng = verify(other);
         QVERIFY2(ng.endsWith(grp ? (jp ? S("グループNo. 5,") : S("Group No. 5,")) : S(" 3,")), qPrintable(ng));
+    }
+
+    // A file of some groups or macros opened over an unsaved edit of a group
+    // or macro it does not carry: the edit stays, in no file, so the window
+    // stays changed and its close asks. Print File of the file prints what
+    // it carries: the rest empty, never the values the file table held
+    // before (the controller's).
+    void aFileOfSomeGroupsOrMacrosOverAnUnsavedEdit_data() { groupAndMacroWindowsInBothLanguages(); }
+    void aFileOfSomeGroupsOrMacrosOverAnUnsavedEdit() {
+        QFETCH(int, win);
+        QFETCH(int, language);
+        const Win w = Win(win);
+        const bool grp = w == Win::Grp;
+        QTemporaryDir dir;
+        const QString full = dir.filePath(S("full.dat")), some = dir.filePath(S("some.dat"));
+        writeBytes(full, goodFile(kindOf(w), Product::TwoAxis, dir.path()));
+        // Group 5 from 50 to 51, or macro 3 of TIMER 4 steps.
+        QByteArray bytes = grp ? "\"VO-D6\",\"GRP\"\r\n99,3\r\n\"5\",50,51\r\n" : "\"VO-D6\",\"SM\"\r\n16,2,9\r\n\"3\"\r\n";
+        if (!grp) bytes += QByteArray("5,4\r\n").repeated(16);
+        writeBytes(some, bytes);
+
+        Opener o(w, int16_t(language));
+        o.open(full);
+        QWidget* window = grp ? static_cast<QWidget*>(o.grp.get()) : static_cast<QWidget*>(o.sm.get());
+        QVERIFY(!window->isWindowModified());
+        // Group 1 ends at 7; step 1 of macro 1 has data 7.
+        QLineEdit* box = grp ? o.grp->txtGrpEndNo(0) : o.sm->txtSmData(0);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, S("7"));
+        QApplication::processEvents();
+        QVERIFY(window->isWindowModified());
+
+        o.t.msg.clear();
+        o.t.msg.answer(MsgAnswer::No); // the edit is not saved
+        o.open(some);
+        QCOMPARE(o.t.msg.shown.size(), size_t(1)); // the question, no refusal
+        QCOMPARE(grp ? o.t.ctx.grp.GrpData[1][1] : o.t.ctx.sm.SmData[0][1], int16_t(7));
+        QCOMPARE(grp ? o.t.ctx.grp.GrpData[5][1] : o.t.ctx.sm.SmData[0][5], int16_t(grp ? 51 : 4));
+        QVERIFY(window->isWindowModified());
+
+        o.t.msg.clear();
+        o.t.msg.answer(MsgAnswer::Cancel);
+        QVERIFY(!window->close());
+        QCOMPARE(o.t.msg.shown.size(), size_t(1));
+        QCOMPARE(o.t.msg.shown[0].buttons, MsgButtons::YesNoCancel);
+        if (language == 2) QCOMPARE(o.t.msg.shown[0].text, kEditsCloseQuestion);
+        QVERIFY(window->isVisible());
+
+        // The file table as a read from the controller left it.
+        if (grp)
+            for (auto& row : o.t.ctx.grp.GrpFileData) row = {9, 9, 0};
+        else
+            for (auto& row : o.t.ctx.sm.SmFileData) row.fill(6);
+        o.t.msg.clear();
+        o.t.printer.ops.clear();
+        o.t.files.answer(some);
+        QTest::mouseClick(grp ? o.grp->cmdGrpFilePrint() : o.sm->cmdSMFilePrint(), Qt::LeftButton);
+        QStringList printed;
+        for (const auto& op : o.t.printer.ops)
+            if (op.kind == RecordingPrintSurface::Op::Text) printed << op.text.trimmed();
+        QVERIFY(!printed.isEmpty());
+        if (grp) {
+            QCOMPARE(printed.count(S("50")), 1);
+            QCOMPARE(printed.count(S("51")), 1);
+            QCOMPARE(printed.count(S("9")), 0);
+            QCOMPARE(printed.count(S("0")), 2 * 98);
+        } else {
+            QCOMPARE(printed.count(S("5. TIMER")), 16);
+            QCOMPARE(printed.count(S("6. TIMER10")), 0);
+            QCOMPARE(printed.count(S("0. END")), 8 * 16);
+        }
     }
 
     // A byte 7F in a position's comment is a character of the comment: the
