@@ -214,9 +214,19 @@ private Q_SLOTS:
             });
             QTest::mousePress(d->cmdJOG(0), Qt::LeftButton);
             QTRY_VERIFY(releasedAt != 0);
-            QTRY_VERIFY_WITH_TIMEOUT(x.count("0SP") == 1, 3000);
+            // Ready for the next press once the stop's read is done.
+            QTRY_VERIFY(!d->teach().running());
             const auto [lines, times] =
                 x.pty.withSim([](CtSim& s) { return std::make_pair(s.received, s.receivedAtMs); });
+            // Released while the position was read before it: no jog
+            // command, and nothing to stop.
+            if (IndexOf(lines, "0JR") < 0) {
+                QCOMPARE(x.count("0SP"), 0);
+                QVERIFY(!Jogging(x));
+                QVERIFY2(!x.failureShown(), qPrintable(x.t.msg.lastText()));
+                continue;
+            }
+            QCOMPARE(x.count("0SP"), 1);
             const int sp = IndexOf(lines, "0SP");
             QVERIFY(sp >= 0 && size_t(sp) < times.size());
             const qint64 after = times[size_t(sp)] - releasedAt;
@@ -224,8 +234,6 @@ private Q_SLOTS:
                                                                   .arg(at)
                                                                   .arg(after)));
             QTRY_VERIFY(!Jogging(x));
-            // Ready for the next press once the stop's read is done.
-            QTRY_VERIFY(!d->teach().running());
             QVERIFY2(!x.failureShown(), qPrintable(x.t.msg.lastText()));
         }
         d->close();
