@@ -48,6 +48,10 @@ bool IsErrorReport(const QString& line) { return line.startsWith(QLatin1String("
 // The stop of a moving axis: it goes out whatever else is owed on the line
 // or was given up in the job (see transact()).
 bool IsStopLine(const QString& line) { return line == QLatin1String("0SP"); }
+// A continuous jog: once it is written, the axis moves until it is stopped.
+bool OwesStop(const QString& line) { return line.startsWith(QLatin1String("0JR")); }
+// How long a stop the link sends of its own waits for its answer.
+constexpr int32_t kStopTimeoutMs = 5000;
 
 // Marks an exchange as under way for its lifetime.
 struct WaitingMark {
@@ -330,7 +334,9 @@ bool ControllerLink::takeCleanUpReport() {
 // may still come: the line is not clean.
 bool ControllerLink::takeMisnamed() {
     LinkState& l = ctx_.link;
-    if (expecting_.isEmpty() || cleaning_ || misnamed_.isEmpty()) return false;
+    // A stop whose own answer did not come failed by its time-out: the line
+    // that named another request is that request's late answer.
+    if (expecting_.isEmpty() || cleaning_ || misnamed_.isEmpty() || IsStopLine(expecting_)) return false;
     giveUp(expecting_, waitKind_, waitTimeoutMs_, false, clockStartMs_);
     l.RecvLine = misnamed_;
     l.RecvComplete = true;
@@ -427,8 +433,17 @@ void ControllerLink::SendStopNow() {
 }
 
 bool ControllerLink::StopWait(const void* owner) {
-    if (!waiting_ || (owner != nullptr && owner != holder_)) return false;
+    if (!BreakWait(owner)) return false;
     Stop();
+    return true;
+}
+
+bool ControllerLink::BreakWait(const void* owner) {
+    if (!waiting_ || (owner != nullptr && owner != holder_)) return false;
+    // Ended, it would only be sent again.
+    if (IsStopLine(expecting_)) return false;
+    ctx_.link.TusinStop = true;
+    wake();
     return true;
 }
 
@@ -452,6 +467,8 @@ bool ControllerLink::sendLine(const QString& line, Kind k, int replyLength) {
     l.RecvComplete = false;
     sent_.insert(RequestName(line), replyLength);
     sentLengths_.insert(replyLength);
+    // Even a write that fails may have put part of the line out.
+    if (OwesStop(line)) stopOwed_ = true;
     if (port_.write((line + kCrLf).toLatin1())) return true;
     // The line could not go out: the port has failed.
     port_.close();
@@ -716,10 +733,44 @@ int ControllerLink::transact(const QString& command, int replyLength, const QStr
         l.TusinError = true;
         return 1;
     }
+    // A stop still owed goes out before anything else; after one that
+    // failed (told as any failure is), the request does not go out.
+    if (stopOwed_ && !IsStopLine(line))
+        if (const int r = exchangeTold(QStringLiteral("0SP"), 5, Kind::Reply, kStopTimeoutMs); r != 0) return r;
+    return exchangeTold(line, replyLength, k, l.TusinTimeout);
+}
 
+// The owed stop, from a job's exchange that left the axis moving.
+int ControllerLink::sendOwedStop() {
+    if (PortCheckOpen() != 0) {
+        ctx_.link.TusinError = true;
+        return 1;
+    }
+    return exchangeTold(QStringLiteral("0SP"), 5, Kind::Reply, kStopTimeoutMs);
+}
+
+// One request on an open port, its answer judged and every failure told.
+int ControllerLink::exchangeTold(const QString& line, int replyLength, Kind k, int32_t timeoutMs) {
+    LinkState& l = ctx_.link;
     l.TusinError = false;
     const bool move = k == Kind::Move;
-    const Waited w = exchange(line, k, l.TusinTimeout, replyLength);
+    const Waited w = exchange(line, k, timeoutMs, replyLength);
+    const QString reply = l.RecvLine;
+    const bool report = w == Waited::Reply && IsErrorReport(reply);
+    const bool badEcho = w == Waited::Reply && !report && !EchoMatches(reply, line);
+    const bool good = w == Waited::Reply && !report && !badEcho && reply.size() == replyLength;
+    // The controller answered the stop (an error report of it included).
+    if (IsStopLine(line) && (good || report)) stopOwed_ = false;
+    // A jog command that did not end well (a stop of the job's wait
+    // included): its axis is stopped first, before anything is told. Where
+    // the stop fails, its failure is what the user is told.
+    if (!good && OwesStop(line) && stopOwed_) {
+        if (w == Waited::Stopped) l.TusinStop = false;
+        const int stopped = sendOwedStop();
+        l.RecvLine = reply;
+        if (stopped != 0) return 1;
+        l.TusinError = false;
+    }
 
     if (w == Waited::Stopped) {
         l.TusinStop = false;
@@ -736,13 +787,12 @@ int ControllerLink::transact(const QString& command, int replyLength, const QStr
     }
     // An error report of the controller fails the exchange; after a move it
     // leaves TusinError as it was cleared above.
-    if (IsErrorReport(l.RecvLine)) {
+    if (report) {
         errorReply(true);
         if (!move) l.TusinError = true;
         return 1;
     }
-    const bool badEcho = !EchoMatches(l.RecvLine, line);
-    if (badEcho || l.RecvLine.size() != replyLength) {
+    if (!good) {
         switch (linkCheck()) {
         case Check::Stopped: return 1;
         case Check::ErrorReply:
@@ -771,6 +821,8 @@ ControllerLink::RawOutcome ControllerLink::RawExchange(const QString& line, int 
         return RawOutcome::Stopped;
     }
     WaitingMark mark(waiting_);
+    // A stop still owed goes out first (see transact()).
+    if (stopOwed_ && !IsStopLine(line) && sendOwedStop() != 0) return RawOutcome::StopFailed;
     const Waited w = exchange(line, Kind::Reply, timeoutMs, replyLength);
     if (w == Waited::Stopped) {
         l.TusinStop = false;

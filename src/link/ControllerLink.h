@@ -103,8 +103,10 @@ public:
 
     // A line written straight to the port whose answer (of replyLength
     // characters when it is good) is collected until a line end or the
-    // time-out (reset and external-start mode).
-    enum class RawOutcome { Line, Timeout, Stopped, Refused };
+    // time-out (reset and external-start mode). StopFailed: a stop still
+    // owed went out first and failed (told as any failure is); the line
+    // did not go out.
+    enum class RawOutcome { Line, Timeout, Stopped, Refused, StopFailed };
     RawOutcome RawExchange(const QString& line, int replyLength, int timeoutMs);
 
     // Asks the job that holds the controller to give up: its waiting
@@ -120,8 +122,24 @@ public:
     void SendStopNow();
     // The same for the stops and closes of the windows, only while an
     // exchange waits, and, with an owner, only for that owner's job. True
-    // when a wait was ended.
+    // when a wait was ended. The wait of a stop of the axes is not ended:
+    // it is the stop.
     bool StopWait(const void* owner = nullptr);
+    // Ends the waiting exchange of owner's job as a stop, as StopWait does,
+    // but the job goes on: its next requests go out (a release ends so the
+    // wait for its jog command's answer, and the position is read after the
+    // stop).
+    bool BreakWait(const void* owner);
+
+    // An axis may be moving: a continuous jog command ("0JR") was written
+    // and no stop ("0SP") has been answered since (a good answer or an error
+    // report of the controller). While it is owed the stop goes out before
+    // any other request, without a clean-up read before it; a jog command
+    // whose exchange fails (its time-out, a reply gone wrong, an error
+    // report) or is ended by a stop is followed by the stop at once, before
+    // anything is told. A stop that could not go out or got no answer stays
+    // owed.
+    bool stopOwed() const { return stopOwed_; }
     bool waiting() const { return waiting_; }
     // The waiting exchange first makes the line clean (see above).
     bool cleaningUp() const { return cleaning_; }
@@ -214,6 +232,8 @@ private:
     Waited exchange(const QString& line, Kind k, int32_t timeoutMs, int replyLength);
     qint64 moveAllowanceMs() const;
     int transact(const QString& command, int replyLength, const QString& data, Kind k);
+    int exchangeTold(const QString& line, int replyLength, Kind k, int32_t timeoutMs);
+    int sendOwedStop();
     enum class Check { ErrorReply, Bad, Stopped };
     Check linkCheck();
     void errorReply(bool exclamation);
@@ -255,6 +275,8 @@ private:
     QSet<int> sentLengths_;
     // The job that holds the controller was asked to give up.
     bool jobStopped_ = false;
+    // A stop of the axes is owed (see stopOwed()).
+    bool stopOwed_ = false;
     int depth_ = 0;
     int baseWaits_ = 0;
     const void* holder_ = nullptr;

@@ -198,7 +198,8 @@ void JogTeach::cmdJOG_MouseDown(int index, bool leftButton) {
     Tuusintyuu = true;
     pressing_ = true;
     releasedInPress_ = false;
-    ReadDispPOS();
+    pressed_ = index;
+    const int read = ReadDispPOS();
     // The window was closed while the position was read: the axis is not
     // set moving any more.
     if (l->jobStopped()) {
@@ -209,13 +210,32 @@ void JogTeach::cmdJOG_MouseDown(int index, bool leftButton) {
     const JogMode mode = view_.mode();
     const int axis = index / 2;
     const bool forward = index % 2 == 0;
-    QString line;
-    int replyLength;
     if (mode == JogMode::Jog) {
-        JogFLG = true;
-        static const char* const kJog[4] = {"0JR1100", "0JR1200", "0JR0011", "0JR0012"};
-        line = QString::fromLatin1(kJog[index]);
-        replyLength = 9;
+        // The jog command goes out only while its button is held, and not
+        // after a read that failed (its box may have taken the release).
+        if (read == 0 && !releasedInPress_ && view_.jogButtonHeld(index)) {
+            static const char* const kJog[4] = {"0JR1100", "0JR1200", "0JR0011", "0JR0012"};
+            JogFLG = true;
+            ctx_.link.TusinTimeout = 5000;
+            // A release meanwhile ends the wait for the answer; whatever
+            // ends it but the answer, the link stops the axis at once.
+            jogCommandWaiting_ = true;
+            releaseEndedWait_ = false;
+            const int r = l->SendCmdWaitReply(QString::fromLatin1(kJog[index]), 9, QString());
+            jogCommandWaiting_ = false;
+            if (r == 0) {
+                JogTyuFLG = true;
+                // The jog holds the controller until its stop.
+                jogHold_.emplace(l, this);
+            } else {
+                JogFLG = false;
+                // Released while the answer was awaited: once the link's
+                // stop is answered, the position it stopped at, as after
+                // any release. A stop that failed stays owed, and nothing
+                // else goes out before it.
+                if (releaseEndedWait_ && !l->stopOwed() && !l->jobStopped()) ReadDispPOS();
+            }
+        }
     } else {
         const int m = mode == JogMode::Pulse1 ? 1 : mode == JogMode::Pulse10 ? 10 : 100;
         const TeachSettings& t = ctx_.teach;
@@ -225,33 +245,32 @@ void JogTeach::cmdJOG_MouseDown(int index, bool leftButton) {
         if (special) f.acc = m == 1 ? t.AccOf1Pls2 : m == 10 ? t.AccOf10Pls2 : t.AccOf100Pls2;
         else f.acc = m == 1 ? t.AccOf1Pls : m == 10 ? t.AccOf10Pls : t.AccOf100Pls;
         feed[size_t(axis)] = f;
-        line = QStringLiteral("0MV") + PulseFeedRecord(feed[0], feed[1]);
-        replyLength = 26;
-    }
-    ctx_.link.TusinTimeout = 5000;
-    // The line holds only hexadecimal digits: a field that overflowed ("X")
-    // is never sent.
-    if (!line.contains(QLatin1Char('X'))) l->SendCmdWaitReply(line, replyLength, QString());
-    if (JogFLG) {
-        JogTyuFLG = true;
-        // The jog holds the controller until its stop.
-        jogHold_.emplace(l, this);
-        // Released while the press was under way: the watchdog stops the jog.
-        if (releasedInPress_) JogTometeFLG = true;
-    } else {
+        const QString line = QStringLiteral("0MV") + PulseFeedRecord(feed[0], feed[1]);
+        ctx_.link.TusinTimeout = 5000;
+        // The line holds only hexadecimal digits: a field that overflowed
+        // ("X") is never sent.
+        if (!line.contains(QLatin1Char('X'))) l->SendCmdWaitReply(line, 26, QString());
         ReadDispPOS();
     }
     pressing_ = false;
     Tuusintyuu = false;
     view_.focusDummy();
+    // Released during the press, also where a box took the release: the
+    // jog stops now.
+    if (JogTyuFLG && (releasedInPress_ || !view_.jogButtonHeld(index))) sendStop(releaseStopMs());
 }
 
 void JogTeach::cmdJOG_MouseUp(int index, bool leftButton) {
     (void)index;
     if (!leftButton) return;
-    if (pressing_) releasedInPress_ = true;
-    if (JogFLG && !JogTyuFLG) JogTometeFLG = true;
-    if (!Tuusintyuu && view_.mode() == JogMode::Jog && link()) sendStop(releaseStopMs());
+    if (pressing_) {
+        // No jog command goes out any more; one whose answer is awaited
+        // ends its wait, and the link stops the axis at once.
+        releasedInPress_ = true;
+        if (jogCommandWaiting_ && link() && link()->BreakWait(this)) releaseEndedWait_ = true;
+        return;
+    }
+    if (JogTyuFLG && !Tuusintyuu) sendStop(releaseStopMs());
 }
 
 void JogTeach::sendStop(int timeoutMs) {
@@ -261,18 +280,19 @@ void JogTeach::sendStop(int timeoutMs) {
     Command cmd(*this);
     Tuusintyuu = true;
     ctx_.link.TusinTimeout = timeoutMs;
-    l->SendCmdWaitReply(QStringLiteral("0SP"), 5, QString());
+    const int r = l->SendCmdWaitReply(QStringLiteral("0SP"), 5, QString());
     JogTyuFLG = false;
-    JogTometeFLG = false;
     JogFLG = false;
     jogHold_.reset();
-    ReadDispPOS();
+    // A stop that failed stays owed: the link sends it before the next
+    // request, and nothing else goes out meanwhile.
+    if (r == 0) ReadDispPOS();
     Tuusintyuu = false;
 }
 
 void JogTeach::TimerBosoKansi_Timer() {
-    if (!JogTometeFLG || Tuusintyuu || !link()) return;
-    sendStop(5000);
+    if (!JogTyuFLG || Tuusintyuu || !link()) return;
+    if (!view_.jogButtonHeld(pressed_)) sendStop(5000);
 }
 
 void JogTeach::EndWait() {
@@ -280,15 +300,15 @@ void JogTeach::EndWait() {
 }
 
 void JogTeach::StopJog() {
-    if (jogging() && !Tuusintyuu) sendStop(5000);
+    ControllerLink* l = link();
+    if (l && l->stopOwed() && !Tuusintyuu) sendStop(5000);
 }
 
 void JogTeach::StopJogAtEnd() {
     ControllerLink* l = link();
-    if (!jogging() || !l) return;
+    if (!l || !l->stopOwed()) return;
     l->SendStopNow();
     JogTyuFLG = false;
-    JogTometeFLG = false;
     JogFLG = false;
     jogHold_.reset();
 }

@@ -31,6 +31,13 @@ public:
     virtual JogMode mode() const = 0;              // optJOG
     virtual bool axisTicked(int axis) const = 0;   // CheckAxisEnable
     virtual void focusDummy() = 0;                 // txtDummy
+    // The jog button index is still held down. A view that cannot tell
+    // leaves it to the releases it reports (cmdJOG_MouseUp); a window whose
+    // release a box took says here that the button is up.
+    virtual bool jogButtonHeld(int index) const {
+        (void)index;
+        return true;
+    }
     // A command of the window began to talk to the controller, or the last
     // one ended (JogTeach::running() tells which).
     virtual void runningChanged() {}
@@ -73,6 +80,8 @@ public:
     void cmdJOGST_Click();
     void cmdJOG_MouseDown(int index, bool leftButton);
     void cmdJOG_MouseUp(int index, bool leftButton);
+    // The watchdog: a jog whose button is no longer held (its release taken
+    // by a box) is stopped.
     void TimerBosoKansi_Timer();
     // Complete: back to idle; the window then closes. Nothing while a press
     // runs.
@@ -85,13 +94,11 @@ public:
 
     // An exchange of the window waits: the window must not close meanwhile.
     bool running() const { return running_ > 0; }
-    // A continuous jog runs (started and not yet stopped).
-    bool jogging() const { return JogFLG || JogTyuFLG; }
-    // Stops a running jog ("0SP") before the window closes; the stop goes
-    // out also when the close ended a wait of the jog's job.
+    // Sends the stop the link still owes ("0SP": of this window's jog, or
+    // one that could not go out before) before the window closes.
     void StopJog();
     // The window goes without having been closed (the end of the program):
-    // a running jog's stop is written to the line without waiting.
+    // an owed stop is written to the line without waiting.
     void StopJogAtEnd();
     // The window is closed while a command waits for the controller: the
     // wait ends as a stop.
@@ -102,9 +109,11 @@ public:
     std::array<int32_t, 2> MaxPOS{};
     std::array<int32_t, 2> DispPOS{};
     bool JogChange = false; // W6JogChange / W3kJogChange
+    // The press's jog command is under way or its jog runs; its answer came
+    // and the axis jogs. Both end with the stop (whether it is answered is
+    // the link's: ControllerLink::stopOwed()).
     bool JogFLG = false;
     bool JogTyuFLG = false;
-    bool JogTometeFLG = false;
 
     QString listHeader(int axis) const;
     QString readOutTitle() const;
@@ -119,7 +128,8 @@ private:
     TeachView& view_;
     PositionGrid list_;
     class Command;
-    // Sends "0SP" and clears the jog flags.
+    // Sends "0SP", clears the jog flags and, once the stop is answered,
+    // reads the position.
     void sendStop(int timeoutMs);
     // The time-out of the stop sent on a release.
     int releaseStopMs() const { return product_ == Product::TwoAxis ? 1000 : 5000; }
@@ -128,6 +138,9 @@ private:
 
     bool pressing_ = false;          // a press is being handled
     bool releasedInPress_ = false;   // and the button was released meanwhile
+    bool jogCommandWaiting_ = false; // its jog command waits for its answer
+    bool releaseEndedWait_ = false;  // and the release ended that wait
+    int pressed_ = -1;               // the button of the last press
     int running_ = 0;
     // A continuous jog holds the controller from its start to its stop.
     std::optional<ControllerJob> jogHold_;

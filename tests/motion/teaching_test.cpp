@@ -5,6 +5,7 @@
 #include "motion/Teaching.h"
 #include "testsupport/LinkFixture.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -138,7 +139,8 @@ TEST_P(TeachTest, ContinuousJogPressAndRelease) {
     t->cmdJOG_MouseUp(0, true);
     EXPECT_EQ(sent(), (std::vector<QByteArray>{"0RC", "0JR1100", "0SP", "0RC"}));
     EXPECT_EQ(w.l().TusinTimeout, 5000); // after the "0RC" read
-    EXPECT_FALSE(t->JogFLG || t->JogTyuFLG || t->JogTometeFLG);
+    EXPECT_FALSE(t->JogFLG || t->JogTyuFLG);
+    EXPECT_FALSE(w.link->stopOwed());
     EXPECT_EQ(t->DispPOS[0], 100);
     EXPECT_EQ(view.posi[0], QStringLiteral("100"));
     // A press with the right button sends nothing and only moves the focus.
@@ -148,30 +150,90 @@ TEST_P(TeachTest, ContinuousJogPressAndRelease) {
     EXPECT_EQ(view.focus, focus + 1);
 }
 
-TEST_P(TeachTest, ReleaseDuringTheJogCommandLeavesTheStopToTheWatchdog) {
+// A release while the jog command's answer is awaited ends that wait: the
+// stop goes out at once, not after the answer or its time-out, and the
+// position is read once it is answered. The watchdog has nothing left to do.
+TEST_P(TeachTest, ReleaseDuringTheJogCommandStopsAtOnce) {
     start();
-    w.sim().faults.push_back(SimFault(SimFault::Delay, 150, "00B", "0JR"));
-    QTimer::singleShot(50, [&] { t->cmdJOG_MouseUp(1, true); });
-    t->cmdJOG_MouseDown(1, true);
-    EXPECT_EQ(sent(), (std::vector<QByteArray>{"0RC", "0JR1200"}));
-    EXPECT_TRUE(t->JogTometeFLG);
-    EXPECT_TRUE(t->JogFLG);
-    t->TimerBosoKansi_Timer();
-    EXPECT_EQ(sent(), (std::vector<QByteArray>{"0RC", "0JR1200", "0SP", "0RC"}));
-    EXPECT_FALSE(t->JogFLG || t->JogTyuFLG || t->JogTometeFLG);
-    // Nothing pending: the watchdog sends nothing.
-    t->TimerBosoKansi_Timer();
-    EXPECT_EQ(sent().size(), 4u);
+    for (const SimFault::Kind answer : {SimFault::Delay, SimFault::Drop}) {
+        sent().clear();
+        w.sim().faults.push_back(SimFault(answer, 300, "00B", "0JR"));
+        QTimer::singleShot(50, [&] { t->cmdJOG_MouseUp(1, true); });
+        QElapsedTimer pressed;
+        pressed.start();
+        t->cmdJOG_MouseDown(1, true);
+        EXPECT_LT(pressed.elapsed(), 2000) << answer;
+        // The jog command's answer was given up: the read makes the line
+        // clean first.
+        EXPECT_EQ(sent(), (std::vector<QByteArray>{"0RC", "0JR1200", "0SP", "0RH", "0RC"})) << answer;
+        EXPECT_FALSE(t->JogFLG || t->JogTyuFLG);
+        EXPECT_FALSE(w.link->stopOwed());
+        EXPECT_EQ(w.sim().state.jogging[0], 0);
+        EXPECT_TRUE(w.msg.shown.empty()) << w.msg.lastText().toStdString();
+        t->TimerBosoKansi_Timer();
+        EXPECT_EQ(sent().size(), 5u);
+    }
 }
 
-TEST_P(TeachTest, ReleaseWhileThePressStillReadsThePositionStopsTheJog) {
+// A release while the press still reads the position: no jog command goes
+// out, and so nothing is owed.
+TEST_P(TeachTest, ReleaseWhileThePressStillReadsThePositionSendsNoJogCommand) {
     start();
     w.sim().faults.push_back(SimFault(SimFault::Delay, 150, "00B", "0RC"));
     QTimer::singleShot(50, [&] { t->cmdJOG_MouseUp(0, true); });
     t->cmdJOG_MouseDown(0, true);
-    EXPECT_TRUE(t->JogTometeFLG);
+    t->TimerBosoKansi_Timer();
+    EXPECT_EQ(sent(), (std::vector<QByteArray>{"0RC"}));
+    EXPECT_FALSE(t->JogFLG || t->JogTyuFLG);
+    EXPECT_FALSE(w.link->stopOwed());
+}
+
+// The read before the jog failed (its box may have taken the release): no
+// jog command goes out.
+TEST_P(TeachTest, NoJogCommandAfterAFailedRead) {
+    start();
+    for (const SimFault& f : {SimFault(SimFault::Corrupt, 0, "00B", "0RC"), SimFault(SimFault::Drop, 0, "00B", "0RC")}) {
+        sent().clear();
+        w.sim().faults.push_back(f);
+        t->cmdJOG_MouseDown(0, true);
+        EXPECT_EQ(w.sim().state.jogging[0], 0);
+        for (const QByteArray& line : sent()) EXPECT_FALSE(line.startsWith("0JR")) << line.toStdString();
+        EXPECT_FALSE(w.link->stopOwed());
+        t->cmdJOG_MouseUp(0, true);
+        for (const QByteArray& line : sent()) EXPECT_FALSE(line.startsWith("0SP")) << line.toStdString();
+    }
+}
+
+// A view whose release a box took says that the button is no longer held:
+// once the press is over, and at the watchdog's tick, the jog stops.
+TEST_P(TeachTest, AJogWhoseButtonIsNoLongerHeldStops) {
+    struct LosesRelease : ViewRecorder {
+        bool held = true;
+        bool jogButtonHeld(int) const override { return held; }
+    } view2;
+    t = std::make_unique<JogTeach>(w.ctx, GetParam(), view2);
+    t->Form_Load();
+    w.sim().state.homeDone = true;
+    t->cmdJOGST_Click();
+    // Let go while the jog command's answer is awaited, the release taken
+    // by a box.
+    sent().clear();
+    w.sim().faults.push_back(SimFault(SimFault::Delay, 100, "00B", "0JR"));
+    QTimer::singleShot(20, [&] { view2.held = false; });
+    t->cmdJOG_MouseDown(0, true);
+    EXPECT_EQ(sent(), (std::vector<QByteArray>{"0RC", "0JR1100", "0SP", "0RC"}));
+    EXPECT_FALSE(w.link->stopOwed());
+    // Let go while the axis jogs, the release never reported: the watchdog.
+    sent().clear();
+    view2.held = true;
+    t->cmdJOG_MouseDown(0, true);
+    t->TimerBosoKansi_Timer();
+    EXPECT_EQ(sent(), (std::vector<QByteArray>{"0RC", "0JR1100"}));
+    view2.held = false;
     t->TimerBosoKansi_Timer();
     EXPECT_EQ(sent(), (std::vector<QByteArray>{"0RC", "0JR1100", "0SP", "0RC"}));
+    EXPECT_EQ(w.sim().state.jogging[0], 0);
+    t.reset();
 }
 
 TEST_P(TeachTest, InchingStepsStopAtTheEnds) {

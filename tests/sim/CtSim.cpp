@@ -249,9 +249,18 @@ SimReply CtSim::handle(const QByteArray& line) {
         case SimFault::Delay: r.delayMs = fault.delayMs; break;
         case SimFault::Drop: return r;
         case SimFault::Vanish: r.vanish = true; return r;
-        case SimFault::Corrupt: body[1] = body[1] == 'Z' ? 'Y' : 'Z'; break;
-        case SimFault::Shorten: body.chop(1); break;
-        case SimFault::Lengthen: body += '0'; break;
+        case SimFault::Corrupt:
+            body[1] = body[1] == 'Z' ? 'Y' : 'Z';
+            r.delayMs = fault.delayMs;
+            break;
+        case SimFault::Shorten:
+            body.chop(1);
+            r.delayMs = fault.delayMs;
+            break;
+        case SimFault::Lengthen:
+            body += '0';
+            r.delayMs = fault.delayMs;
+            break;
         case SimFault::Error:
             body = err(fault.code);
             r.delayMs = fault.delayMs;

@@ -52,9 +52,9 @@ struct SimFault {
     enum Kind {
         Delay,     // answer after delayMs
         Drop,      // no answer at all
-        Corrupt,   // the echo's second character changed
-        Shorten,   // one character fewer before CR LF
-        Lengthen,  // one character more before CR LF
+        Corrupt,   // the echo's second character changed, after delayMs
+        Shorten,   // one character fewer before CR LF, after delayMs
+        Lengthen,  // one character more before CR LF, after delayMs
         Error,     // "0%%" + code instead of the reply, after delayMs
         Vanish,    // no answer, and the line goes dead (cable pulled)
         Split,     // the reply in three pieces, delayMs apart

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -170,11 +171,16 @@ bool frmJOG::eventFilter(QObject* o, QEvent* e) {
         if (o != cmdJOG_[size_t(i)] || !cmdJOG_[size_t(i)]->isEnabled()) continue;
         if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
             auto* m = static_cast<QMouseEvent*>(e);
+            if (m->button() == Qt::LeftButton) {
+                heldJog_ = i;
+                pressFromWindowSystem_ = QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
+            }
             teach_.cmdJOG_MouseDown(i, m->button() == Qt::LeftButton);
             return true;
         }
         if (e->type() == QEvent::MouseButtonRelease) {
             auto* m = static_cast<QMouseEvent*>(e);
+            if (m->button() == Qt::LeftButton) heldJog_ = -1;
             teach_.cmdJOG_MouseUp(i, m->button() == Qt::LeftButton);
             return true;
         }
@@ -262,5 +268,11 @@ bool frmJOG::axisTicked(int axis) const {
     return c && c->isChecked();
 }
 void frmJOG::focusDummy() { txtDummy_->setFocus(); }
+bool frmJOG::jogButtonHeld(int index) const {
+    if (index != heldJog_) return false;
+    // A box that came up meanwhile took the release: the button never saw
+    // it, the window system's state of the buttons did.
+    return !pressFromWindowSystem_ || QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
+}
 
 } // namespace rer

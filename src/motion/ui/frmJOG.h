@@ -62,6 +62,7 @@ private:
     JogMode mode() const override;
     bool axisTicked(int axis) const override;
     void focusDummy() override;
+    bool jogButtonHeld(int index) const override;
     void runningChanged() override;
     void setCaptions();
     // The one place that switches the jog controls and "Complete": on once
@@ -91,6 +92,11 @@ private:
     bool closeWhenIdle_ = false; // closed while a command waited
     bool completing_ = false;    // the close is Complete's
     bool jogControlsOn_ = false; // what the teaching logic asked for
+    // The jog button pressed and not yet seen released (-1: none), and
+    // whether the window system delivered that press: then its state of
+    // the mouse buttons tells a release that a box took.
+    int heldJog_ = -1;
+    bool pressFromWindowSystem_ = false;
 };
 
 } // namespace rer

@@ -214,9 +214,19 @@ private Q_SLOTS:
             });
             QTest::mousePress(d->cmdJOG(0), Qt::LeftButton);
             QTRY_VERIFY(releasedAt != 0);
-            QTRY_VERIFY_WITH_TIMEOUT(x.count("0SP") == 1, 3000);
+            // Ready for the next press once the stop's read is done.
+            QTRY_VERIFY(!d->teach().running());
             const auto [lines, times] =
                 x.pty.withSim([](CtSim& s) { return std::make_pair(s.received, s.receivedAtMs); });
+            // Released while the position was read before it: no jog
+            // command, and nothing to stop.
+            if (IndexOf(lines, "0JR") < 0) {
+                QCOMPARE(x.count("0SP"), 0);
+                QVERIFY(!Jogging(x));
+                QVERIFY2(!x.failureShown(), qPrintable(x.t.msg.lastText()));
+                continue;
+            }
+            QCOMPARE(x.count("0SP"), 1);
             const int sp = IndexOf(lines, "0SP");
             QVERIFY(sp >= 0 && size_t(sp) < times.size());
             const qint64 after = times[size_t(sp)] - releasedAt;
@@ -224,10 +234,62 @@ private Q_SLOTS:
                                                                   .arg(at)
                                                                   .arg(after)));
             QTRY_VERIFY(!Jogging(x));
-            // Ready for the next press once the stop's read is done.
-            QTRY_VERIFY(!d->teach().running());
             QVERIFY2(!x.failureShown(), qPrintable(x.t.msg.lastText()));
         }
+        d->close();
+    }
+
+    // The stop's own answer lost, after a jog command answered on time and
+    // after one whose answer came late (the release ended its wait): the
+    // user is told of the stop's time-out, and nothing else goes out (no
+    // link check driven by the jog command's late answer, no read). The
+    // stop stays owed: the next press sends it first.
+    void aStopWhoseAnswerIsLost_data() {
+        QTest::addColumn<int>("ctType");
+        QTest::addColumn<bool>("late");
+        for (int ct : {1, 2})
+            for (bool late : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1, the jog command's answer %2")
+                                             .arg(QLatin1String(ct == 1 ? "two-axis" : "one-axis"),
+                                                  QLatin1String(late ? "late" : "on time"))))
+                    << ct << late;
+    }
+    void aStopWhoseAnswerIsLost() {
+        QFETCH(int, ctType);
+        QFETCH(bool, late);
+        PtyWindowWorld x(ctType);
+        QVERIFY(x.started);
+        std::unique_ptr<frmJOG> d = StartedWindow(x, ctType);
+        QVERIFY(d);
+        x.pty.withSim([](CtSim& s) { s.received.clear(); });
+        x.t.msg.clear();
+        if (late) x.fault(SimFault(SimFault::Delay, 400, "00B", "0JR"));
+        x.fault(SimFault(SimFault::Drop, 0, "00B", "0SP"));
+        std::unique_ptr<When> release;
+        if (late)
+            release = std::make_unique<When>([&] { return x.count("0JR") == 1; },
+                                             [&] { QTest::mouseRelease(d->cmdJOG(0), Qt::LeftButton); });
+        QTest::mousePress(d->cmdJOG(0), Qt::LeftButton);
+        if (!late) {
+            QTRY_VERIFY(Jogging(x));
+            QTest::mouseRelease(d->cmdJOG(0), Qt::LeftButton);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!d->teach().running() && !x.t.msg.shown.empty(), 8000);
+        QCOMPARE(x.t.msg.shown.size(), size_t(1));
+        QVERIFY2(x.t.msg.lastText().startsWith(QStringLiteral("Communication timeout error!")),
+                 qPrintable(x.t.msg.lastText()));
+        QCOMPARE(x.received(), (std::vector<QByteArray>{"0RC", "0JR1100", "0SP"}));
+
+        // The next press: the stop first.
+        QTest::mousePress(d->cmdJOG(0), Qt::LeftButton);
+        QTRY_VERIFY(!d->teach().running());
+        QTest::mouseRelease(d->cmdJOG(0), Qt::LeftButton);
+        QTRY_VERIFY(!d->teach().running());
+        const std::vector<QByteArray> lines = x.received();
+        QVERIFY(lines.size() > 3);
+        QCOMPARE(lines[3], QByteArray("0SP"));
+        QVERIFY(!Jogging(x));
+        QCOMPARE(x.t.msg.shown.size(), size_t(1));
         d->close();
     }
 };
