@@ -79,15 +79,6 @@ QString RequestName(const QString& line) {
     return line.left(3);
 }
 
-bool EchoMatches(const QString& reply, const QString& request) {
-    const QString name = RequestName(request);
-    if (reply.left(3) != name.left(3)) return false;
-    QStringView body(reply);
-    if (body.endsWith(kCrLf)) body.chop(2);
-    const qsizetype n = std::min(body.size(), name.size());
-    return body.left(n) == QStringView(name).left(n);
-}
-
 ControllerLink::ControllerLink(AppContext& ctx, SerialPort& port, LinkDisplay& display, QObject* parent)
     : QObject(parent), ctx_(ctx), port_(port), display_(display), timerTimeout_(new QTimer(this)),
       TimerMyTimer_(new QTimer(this)), lampTimer_(new QTimer(this)), owedTimer_(new QTimer(this)) {
@@ -186,121 +177,100 @@ void ControllerLink::showUnasked(const QString& report) {
     QTimer::singleShot(0, this, [this] { ShowCtErrorInfo(); });
 }
 
-// A line that answers a request given up: the first line that names an
-// owed request still awaited answers it (and those owed before it, whose
-// answers will not come any more); an error report answers the oldest one,
-// and is shown. False when the line answers nothing owed.
-bool ControllerLink::takeOwed(const QString& line) {
-    const bool report = IsErrorReport(line);
-    if (report) showUnasked(line);
-    const auto it = std::find_if(owed_.begin(), owed_.end(), [&](const Owed& o) {
-        return !o.answered && (report || line.startsWith(o.name));
-    });
-    if (it == owed_.end()) return report;
+// The one table that takes a complete line: for the request waiting (the
+// clean-up's read included) and, when none waits, for what was given up.
+// Tried from the top; the first row that holds takes the line.
+void ControllerLink::takeLine(const QString& line) {
+    const bool awaiting = !expecting_.isEmpty() && !answered_;
+    // 1. The awaited answer at the line's end: as many characters as the
+    //    answer has, beginning with what the request names (see
+    //    RequestName). What stands before it is noise (a stray character,
+    //    what was left of an answer cut short).
+    if (awaiting && expectLength_ > 0 && line.size() >= expectLength_ &&
+        QStringView(line).right(expectLength_).startsWith(expectName_)) {
+        answerWith(line.right(expectLength_));
+        return;
+    }
+    // 2. An error report, from its "0%%" on: the answer of the oldest
+    //    request owed and still awaited, shown once; else the waiting
+    //    request's answer. The clean-up's read keeps it: it is that read's
+    //    answer only should the read's time run out with it as the last line
+    //    that came (a controller in alarm answers every request so).
+    if (const qsizetype at = line.indexOf(QLatin1String("0%%")); at >= 0) {
+        const QString report = line.mid(at);
+        const bool owed = owedReport(report);
+        if (awaiting && cleaning_) cleanUpReport_ = report;
+        else if (awaiting && !owed) answerWith(report);
+        else if (!owed) showUnasked(report);
+        return;
+    }
+    cleanUpReport_.clear();
+    // 3. The answer of a request given up since the line was last clean (a
+    //    late answer, also behind noise): awaited no more; the wait goes on.
+    if (takeOwed(line)) return;
+    // 4. An exact copy of an answer taken in this job or the one before it
+    //    (a doubled answer): dropped.
+    if (isCopy(line)) return;
+    // 5. Any other reply of the awaited request: as long as its answer, or
+    //    beginning with its command (a garbled echo, bad data, a reply cut
+    //    short or too long). It is the reply at once; the transaction's own
+    //    tests judge it.
+    if (awaiting && (line.size() == expectLength_ || line.startsWith(QStringView(expecting_).left(3)))) {
+        answerWith(line);
+        return;
+    }
+    // 6. Anything else is noise, dropped: the request waits on for its
+    //    answer or its time-out.
+}
+
+// An error report while a request given up is still awaited answers the
+// oldest such one (and those before it, whose answers will not come any
+// more), and is shown. False when none is awaited.
+bool ControllerLink::owedReport(const QString& report) {
+    const qint64 now = nowMs();
+    const auto it = std::find_if(owed_.begin(), owed_.end(),
+                                 [now](const Owed& o) { return !o.answered && o.untilMs > now; });
+    if (it == owed_.end()) return false;
     for (auto o = owed_.begin(); o != it + 1; ++o) o->answered = true;
+    showUnasked(report);
     armOwedTimer();
     return true;
 }
 
-// Where the answer of the request waiting stands in a line: at its end, as
-// many characters as its answer has, beginning with the request's name; or
-// an error report of the controller, from its "0%%" on. What stands before
-// it is noise (a stray character, what was left of an answer cut short).
-// Empty when the line holds neither.
-QString ControllerLink::answerIn(const QString& line) const {
-    if (expectLength_ > 0 && line.size() >= expectLength_ &&
-        QStringView(line).right(expectLength_).startsWith(expectName_))
-        return line.right(expectLength_);
-    if (const qsizetype report = line.indexOf(QLatin1String("0%%")); report >= 0) return line.mid(report);
-    return {};
+// A line that holds the answer of a request given up: at its end, as an
+// awaited answer stands (noise before it), or at its start (an answer cut
+// short or too long). That request and those owed before it are answered.
+bool ControllerLink::takeOwed(const QString& line) {
+    for (auto it = owed_.begin(); it != owed_.end(); ++it) {
+        const bool atEnd = it->length > 0 && line.size() >= it->length &&
+                           QStringView(line).right(it->length).startsWith(it->name);
+        if (!atEnd && !line.startsWith(it->name)) continue;
+        for (auto o = owed_.begin(); o != it + 1; ++o) o->answered = true;
+        taken_.insert(atEnd ? line.right(it->length) : line);
+        armOwedTimer();
+        return true;
+    }
+    return false;
 }
 
-// The answer of a request sent on this link before that the line holds:
-// found at its end as the waiting request's answer is (what stands before it
-// is noise), or the whole line when it begins with such a request's name
-// (an answer of it cut short or too long). Empty when the line names no
-// request sent before.
-QString ControllerLink::earlierAnswerIn(const QString& line) const {
-    for (const int length : std::as_const(sentLengths_))
-        if (length > 0 && line.size() >= length && sent_.value(RequestName(line.right(length))) == length) return line.right(length);
-    return sent_.contains(RequestName(line)) ? line : QString();
+// The line ends in an answer taken in this job or the one before it.
+bool ControllerLink::isCopy(const QString& line) const {
+    for (qsizetype n = 1; n <= line.size(); ++n) {
+        const QString end = line.right(n);
+        if (taken_.contains(end) || takenBefore_.contains(end)) return true;
+    }
+    return false;
 }
 
-// What a line that is no answer of the waiting request answers of what was
-// given up (see takeOwed()).
-bool ControllerLink::takeOwedIn(const QString& line) {
-    const QString earlier = earlierAnswerIn(line);
-    return takeOwed(earlier.isEmpty() ? line : earlier);
-}
-
-// The request waiting has its answer (or what stands for it).
+// The request waiting has its answer.
 void ControllerLink::answerWith(const QString& line) {
     LinkState& l = ctx_.link;
     answered_ = true;
     l.RecvComplete = true;
     l.RecvLine = line;
     if (IsErrorReport(line)) l.CtErrorReply = line;
+    else taken_.insert(line);
     wake();
-}
-
-// A line while the line is cleaned up. The clean-up read's answer ends it.
-// Everything before it belongs to what was given up; an error report that
-// comes while an owed answer is still awaited answers that one, and is the
-// clean-up read's own answer only should nothing else come in its time
-// (takeCleanUpReport()); one that comes when nothing owed is awaited any
-// more is the read's answer at once. Anything else is dropped.
-void ControllerLink::takeCleanUpLine(const QString& line) {
-    const QString answer = answerIn(line);
-    if (answer.isEmpty()) {
-        takeOwedIn(line);
-        cleanUpReport_.clear();
-        return;
-    }
-    if (!IsErrorReport(answer)) {
-        answered_ = true;
-        wake();
-        return;
-    }
-    if (anyPending()) {
-        takeOwed(answer);
-        cleanUpReport_ = answer;
-        return;
-    }
-    answerWith(answer);
-}
-
-// The one rule for taking a line while a request waits (the clean-up's read
-// included, see takeCleanUpLine()):
-// - its answer where it stands in the line (answerIn()) is the answer;
-// - a line that begins with the request's name but is not as long as its
-//   answer is its reply, and fails the length test;
-// - a line that holds the answer of a request sent earlier (the late answer
-//   of one given up, a copy of an answer taken; see earlierAnswerIn()) is
-//   kept aside: the (wrong) answer only should nothing else come in time;
-// - any other line names no request (a garbled echo): it is the reply at
-//   once, and fails the echo test.
-void ControllerLink::takeLine(const QString& line) {
-    if (expecting_.isEmpty()) {
-        // Nothing asked: the line is no one's answer, but it may tell that
-        // what was given up has been carried out.
-        takeOwedIn(line);
-        return;
-    }
-    if (cleaning_) {
-        takeCleanUpLine(line);
-        return;
-    }
-    if (const QString answer = answerIn(line); !answer.isEmpty()) {
-        answerWith(answer);
-        return;
-    }
-    if (!line.startsWith(expectName_))
-        if (const QString earlier = earlierAnswerIn(line); !earlier.isEmpty()) {
-            takeOwed(earlier);
-            if (misnamed_.isEmpty()) misnamed_ = earlier;
-            return;
-        }
-    answerWith(line);
 }
 
 void ControllerLink::takeWaitingInput() {
@@ -315,7 +285,7 @@ void ControllerLink::timerTimeout_Timer() {
     // first; a complete reply is the answer, whenever the timer fell due.
     takeWaitingInput();
     if (!expecting_.isEmpty() && answered_) return;
-    if (takeMisnamed() || takeCleanUpReport()) return;
+    if (takeCleanUpReport()) return;
     ctx_.link.TusinTimeoutFlag = true;
     wake();
 }
@@ -326,23 +296,6 @@ bool ControllerLink::takeCleanUpReport() {
     if (expecting_.isEmpty() || !cleaning_ || cleanUpReport_.isEmpty()) return false;
     answerWith(cleanUpReport_);
     cleanUpReport_.clear();
-    return true;
-}
-
-// The time is up and no answer came, but a line that named another request
-// did: it is the answer, and its echo is wrong. The request's own answer
-// may still come: the line is not clean.
-bool ControllerLink::takeMisnamed() {
-    LinkState& l = ctx_.link;
-    // A stop whose own answer did not come failed by its time-out: the line
-    // that named another request is that request's late answer.
-    if (expecting_.isEmpty() || cleaning_ || misnamed_.isEmpty() || IsStopLine(expecting_)) return false;
-    giveUp(expecting_, waitKind_, waitTimeoutMs_, false, clockStartMs_);
-    l.RecvLine = misnamed_;
-    l.RecvComplete = true;
-    answered_ = true;
-    misnamed_.clear();
-    wake();
     return true;
 }
 
@@ -357,7 +310,6 @@ void ControllerLink::TimerMyTimer_Timer() {
     }
     CheckMoveTimer(l, ctx_.opt.MoveTimeout, ctx_.platform.sys.secondsSinceMidnight());
     if (l.MoveTimeoutFlag || l.MoveEnd) TimerMyTimer_->stop();
-    if (l.MoveTimeoutFlag && waitKind_ == Kind::Move && takeMisnamed()) l.MoveTimeoutFlag = false;
     if (l.MoveTimeoutFlag) wake();
 }
 
@@ -428,7 +380,7 @@ void ControllerLink::Stop() {
 void ControllerLink::SendStopNow() {
     const QString line = QStringLiteral("0SP");
     if (!port_.isOpen() && !port_.open(ctx_.opt.PortNo)) return;
-    if (sendLine(line, Kind::Reply, 5)) giveUp(line, Kind::Reply, 1000, false, nowMs());
+    if (sendLine(line, Kind::Reply)) giveUp(line, Kind::Reply, 5, 1000, false, nowMs());
     RefreshPortLamp();
 }
 
@@ -462,11 +414,9 @@ QStringList ControllerLink::owedRequests() const {
     return r;
 }
 
-bool ControllerLink::sendLine(const QString& line, Kind k, int replyLength) {
+bool ControllerLink::sendLine(const QString& line, Kind k) {
     LinkState& l = ctx_.link;
     l.RecvComplete = false;
-    sent_.insert(RequestName(line), replyLength);
-    sentLengths_.insert(replyLength);
     // Even a write that fails may have put part of the line out.
     if (OwesStop(line)) stopOwed_ = true;
     if (port_.write((line + kCrLf).toLatin1())) return true;
@@ -502,7 +452,8 @@ qint64 ControllerLink::moveAllowanceMs() const {
 // move, and a request that waited without a limit is owed until it comes.
 // After a time-out it is owed once more as long as it waited, at most
 // kAfterTimeoutMaxMs.
-void ControllerLink::giveUp(const QString& line, Kind k, int32_t timeoutMs, bool stopped, qint64 clockStart) {
+void ControllerLink::giveUp(const QString& line, Kind k, int replyLength, int32_t timeoutMs, bool stopped,
+                            qint64 clockStart) {
     const qint64 now = nowMs();
     qint64 until = 0;
     if (stopped) {
@@ -514,8 +465,18 @@ void ControllerLink::giveUp(const QString& line, Kind k, int32_t timeoutMs, bool
         const qint64 own = k == Kind::Move ? moveAllowanceMs() : timeoutMs > 0 ? qint64(timeoutMs) : kAfterTimeoutMaxMs;
         until = now + std::min(own, kAfterTimeoutMaxMs);
     }
-    owed_.push_back({line, RequestName(line), until});
+    owed_.push_back({line, RequestName(line), replyLength, until});
     clean_ = false;
+}
+
+// A request's own answer came: the controller answers in order, so nothing
+// given up before it is to come any more and the line is clean, unless a
+// request given up has the same name (its late answer cannot be told from
+// this one's).
+void ControllerLink::settle(const QString& name) {
+    if (std::any_of(owed_.begin(), owed_.end(), [&](const Owed& o) { return o.name == name; })) return;
+    owed_.clear();
+    clean_ = true;
 }
 
 // Waits for the answer, of replyLength characters, of the line just written;
@@ -526,7 +487,6 @@ ControllerLink::Waited ControllerLink::waitFor(const QString& line, Kind k, int3
     expecting_ = line;
     expectName_ = RequestName(line);
     expectLength_ = replyLength;
-    misnamed_.clear();
     cleanUpReport_.clear();
     waitKind_ = k;
     waitTimeoutMs_ = timeoutMs;
@@ -545,18 +505,16 @@ ControllerLink::Waited ControllerLink::waitFor(const QString& line, Kind k, int3
     timerTimeout_->stop();
     if (k == Kind::Move) l.MoveEnd = true;
     const bool answered = answered_, stopped = l.TusinStop;
-    const bool report = cleaning_ && answered && IsErrorReport(l.RecvLine) && l.RecvComplete;
-    if (!answered) giveUp(line, k, timeoutMs, stopped, clockStartMs_);
+    if (!answered) giveUp(line, k, replyLength, timeoutMs, stopped, clockStartMs_);
+    else if (!cleaning_) settle(expectName_);
     clockRunning_ = false;
     cleaning_ = false;
     answered_ = false;
     expecting_.clear();
     expectName_.clear();
     expectLength_ = 0;
-    misnamed_.clear();
     cleanUpReport_.clear();
     if (stopped) return Waited::Stopped;
-    if (report) return Waited::Report;
     return answered ? Waited::Reply : Waited::Timeout;
 }
 
@@ -579,18 +537,23 @@ ControllerLink::Waited ControllerLink::cleanUp(int32_t jobTimeoutMs) {
         if (at < 0) break;
     }
     const QString line = QLatin1String(probe->line);
-    if (!sendLine(line, Kind::Reply, probe->replyLength)) return Waited::Timeout;
+    if (!sendLine(line, Kind::Reply)) return Waited::Timeout;
     const int32_t timeout = int32_t(jobTimeoutMs > 0 ? std::min<qint64>(jobTimeoutMs, kAfterTimeoutMaxMs)
                                                      : kAfterTimeoutMaxMs);
     const Waited w = waitFor(line, Kind::Reply, timeout, probe->replyLength, true);
-    if (w != Waited::Reply && w != Waited::Report) return w;
+    if (w != Waited::Reply) return w;
     // The line is clean: nothing before this answer is awaited any more, and
     // nothing after it is an answer.
     owed_.clear();
     clean_ = true;
     l.RecvBuf.clear();
     if (port_.isOpen()) port_.discardInput();
-    return w;
+    // The read's reply passes the transaction's own tests, or is the error
+    // report its time ended with; any other reply is a line gone wrong.
+    const QString& reply = l.RecvLine;
+    if (IsErrorReport(reply) || (reply.left(3) == line.left(3) && reply.size() == probe->replyLength))
+        return Waited::Reply;
+    return Waited::CleanUpFailed;
 }
 
 // Sends one line and waits for its answer, on a clean line: the clean-up
@@ -612,15 +575,12 @@ ControllerLink::Waited ControllerLink::exchange(const QString& line, Kind k, int
     // what was given up is kept aside, and the next request cleans up.
     if (!clean_ && !IsStopLine(line)) {
         const Waited w = cleanUp(timeoutMs);
-        // The controller answered the clean-up's read with an error report:
-        // that is the job's answer, and its request does not go out.
-        if (w == Waited::Report) return Waited::Reply;
         if (w != Waited::Reply) {
             if (w == Waited::Timeout && k == Kind::Move) l.MoveTimeoutFlag = true;
             return w;
         }
     }
-    if (!sendLine(line, k, replyLength)) return Waited::Timeout;
+    if (!sendLine(line, k)) return Waited::Timeout;
     return waitFor(line, k, timeoutMs, replyLength, false);
 }
 
@@ -632,6 +592,9 @@ bool ControllerLink::acquire(const void* owner, bool announce) {
         holder_ = owner;
         announced_ = announce;
         jobStopped_ = false;
+        // A copy of an answer is known for this job and the next.
+        takenBefore_ = std::move(taken_);
+        taken_.clear();
         // Waits that were open before the job began are not its own.
         baseWaits_ = ctx_.link.nestedWaits;
         if (announced_) Q_EMIT busyChanged(true);
@@ -699,6 +662,25 @@ ControllerLink::Check ControllerLink::linkCheck() {
     return IsErrorReport(l.RecvLine) ? Check::ErrorReply : Check::Bad;
 }
 
+// A reply that failed the echo or the length test: one link check tells a
+// controller that reports an error from a garbled exchange. Always 1.
+int ControllerLink::replyGoneWrong(bool badEcho, bool move) {
+    LinkState& l = ctx_.link;
+    switch (linkCheck()) {
+    case Check::Stopped: break;
+    case Check::ErrorReply:
+        errorReply(false);
+        if (!move) l.TusinError = true;
+        break;
+    case Check::Bad:
+        PortCloseIfFree();
+        l.TusinError = true;
+        ctx_.message(badEcho ? res(504) : res(505) + kCrLf + kCrLf + res(506));
+        break;
+    }
+    return 1;
+}
+
 int ControllerLink::SendCmdWaitReply(const QString& command, int replyLength, const QString& data) {
     return transact(command, replyLength, data, Kind::Reply);
 }
@@ -757,7 +739,9 @@ int ControllerLink::exchangeTold(const QString& line, int replyLength, Kind k, i
     const Waited w = exchange(line, k, timeoutMs, replyLength);
     const QString reply = l.RecvLine;
     const bool report = w == Waited::Reply && IsErrorReport(reply);
-    const bool badEcho = w == Waited::Reply && !report && !EchoMatches(reply, line);
+    // The transaction's own tests: the echo (the first three characters),
+    // then the length. What the reply carries beyond them is its caller's.
+    const bool badEcho = w == Waited::Reply && !report && reply.left(3) != line.left(3);
     const bool good = w == Waited::Reply && !report && !badEcho && reply.size() == replyLength;
     // The controller answered the stop (an error report of it included).
     if (IsStopLine(line) && (good || report)) stopOwed_ = false;
@@ -776,6 +760,7 @@ int ControllerLink::exchangeTold(const QString& line, int replyLength, Kind k, i
         l.TusinStop = false;
         return 1;
     }
+    if (w == Waited::CleanUpFailed) return replyGoneWrong(true, move);
     if (w == Waited::Timeout) {
         l.TusinError = true;
         // After a move that did not end, the port is closed whatever
@@ -792,20 +777,7 @@ int ControllerLink::exchangeTold(const QString& line, int replyLength, Kind k, i
         if (!move) l.TusinError = true;
         return 1;
     }
-    if (!good) {
-        switch (linkCheck()) {
-        case Check::Stopped: return 1;
-        case Check::ErrorReply:
-            errorReply(false);
-            if (!move) l.TusinError = true;
-            return 1;
-        case Check::Bad:
-            PortCloseIfFree();
-            l.TusinError = true;
-            ctx_.message(badEcho ? res(504) : res(505) + kCrLf + kCrLf + res(506));
-            return 1;
-        }
-    }
+    if (!good) return replyGoneWrong(badEcho, move);
     display_.setAlarmLamp(false);
     display_.setErrorComment(QStringLiteral("No Error"));
     display_.setAlarmNo(QString());
@@ -827,6 +799,10 @@ ControllerLink::RawOutcome ControllerLink::RawExchange(const QString& line, int 
     if (w == Waited::Stopped) {
         l.TusinStop = false;
         return RawOutcome::Stopped;
+    }
+    if (w == Waited::CleanUpFailed) {
+        replyGoneWrong(true, false);
+        return RawOutcome::Failed;
     }
     return w == Waited::Timeout ? RawOutcome::Timeout : RawOutcome::Line;
 }

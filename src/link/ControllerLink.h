@@ -1,6 +1,5 @@
 #pragma once
 #include <QObject>
-#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -25,11 +24,6 @@ struct LinkState;
 // and its block, position, group or macro number or its mode ("0RD4",
 // "0MP002", "0CM1", "0RG05"); the command alone where it names nothing more.
 QString RequestName(const QString& line);
-// The echo test of a reply: it repeats the request's three leading
-// characters and, as far as the reply reaches before its CR LF, what the
-// request names ("0RD0..." is no answer of "0RD4"; "0CM" cut short of "0CM1"
-// passes, and fails the length test).
-bool EchoMatches(const QString& reply, const QString& request);
 
 // The result of a transaction or transfer that was refused because another
 // job holds the controller: nothing was sent, nothing changed. Not a failure.
@@ -48,20 +42,20 @@ inline constexpr int kLinkBusy = 2;
 // port closed meanwhile), or characters are left that made no answer, a lost
 // answer cannot be told from a late one. The line is then not clean, and
 // the next exchange first makes it clean: it sends one read that changes
-// nothing and names none of the requests given up, drops every line before
-// that read's answer (an error report among them is shown once), empties
-// the receive buffer with the answer, and only then sends its own request,
-// whose time runs from then. A stop of the axes ("0SP") goes out at once
-// instead: its answer is known by its name.
+// nothing and names none of the requests given up, takes every line before
+// that read's answer for what was given up, empties the receive buffer with
+// the answer, and only then sends its own request, whose time runs from
+// then. A stop of the axes ("0SP") goes out at once instead.
 //
-// One rule takes a line for the request waiting, the clean-up's read
-// included: its answer stands at the end of the line, as many characters
-// as the answer has, beginning with what the request names (see
-// RequestName); characters before it are noise and dropped. A line that
-// names a request sent earlier (a late answer, a copy) is kept aside, and is
-// the (wrong) answer only should nothing else come in time. Any other line
-// (a garbled echo, a reply cut short or too long) is the reply at once, and
-// the echo and length tests tell what is wrong with it.
+// One table takes every complete line, for the clean-up's read and every
+// request alike, tried from the top (see takeLine()): the awaited answer at
+// the line's end; an error report; the late answer of a request given up;
+// an exact copy of an answer taken in this job or the one before; any other
+// reply of the awaited request, judged by the transaction's own two tests
+// (its first three characters, then its length); noise, dropped while the
+// request waits on. Nothing stands in for an answer that did not come: a
+// wait that runs out ends with the time-out, but for an error report the
+// clean-up's read met as the last line of its time (a controller in alarm).
 //
 // The link is also the one owner of the controller for every window: a job
 // (a transfer, a motion run, a jog, a reset, an I/O read...) holds it from
@@ -105,8 +99,10 @@ public:
     // characters when it is good) is collected until a line end or the
     // time-out (reset and external-start mode). StopFailed: a stop still
     // owed went out first and failed (told as any failure is); the line
-    // did not go out.
-    enum class RawOutcome { Line, Timeout, Stopped, Refused, StopFailed };
+    // did not go out. Failed: the read that made the line clean first was
+    // answered wrong, and that was told (as a transaction tells a reply gone
+    // wrong).
+    enum class RawOutcome { Line, Timeout, Stopped, Refused, StopFailed, Failed };
     RawOutcome RawExchange(const QString& line, int replyLength, int timeoutMs);
 
     // Asks the job that holds the controller to give up: its waiting
@@ -190,13 +186,15 @@ private:
     enum class Kind { Reply, Move };
     // How a wait for a reply ended, decided by what happened: a reply that
     // is complete wins over a time-out that fell due meanwhile.
-    // Report: the clean-up's read was answered with an error report.
-    enum class Waited { Reply, Timeout, Stopped, Report };
+    // CleanUpFailed: the clean-up's read was answered with a reply that
+    // fails the transaction's tests; the job's request did not go out.
+    enum class Waited { Reply, Timeout, Stopped, CleanUpFailed };
     // A request given up whose answer may still come: the controller answers
     // in order, so it comes before the answer of anything asked later.
     struct Owed {
         QString line;
         QString name;          // what its answer repeats (see RequestName)
+        int length = 0;        // of its answer, CR LF included
         qint64 untilMs;        // a clean-up waits for it until then (monotonic
                                // clock); kNoLimit: until it comes
         bool answered = false; // its answer, or one of a later request, came
@@ -205,17 +203,14 @@ private:
 
     void Timer1_Timer();          // receive poller: on ready-read
     void takeLine(const QString& line);
-    QString answerIn(const QString& line) const;
-    QString earlierAnswerIn(const QString& line) const;
-    bool takeOwedIn(const QString& line);
-    void answerWith(const QString& line);
     bool takeOwed(const QString& line);
-    void takeCleanUpLine(const QString& line);
-    bool takeCleanUpReport();
+    bool owedReport(const QString& report);
+    bool isCopy(const QString& line) const;
+    void answerWith(const QString& line);
     void showUnasked(const QString& report);
     void takeWaitingInput();
     void timerTimeout_Timer();
-    bool takeMisnamed();
+    bool takeCleanUpReport();
     void TimerMyTimer_Timer();
     void owedTimer_Timer();
     bool anyPending() const;
@@ -224,11 +219,12 @@ private:
     void onPortError(const QString& reason);
     bool done(Kind k) const;
     void wake();
-    bool sendLine(const QString& line, Kind k, int replyLength);
+    bool sendLine(const QString& line, Kind k);
     void wait(Kind k);
     Waited waitFor(const QString& line, Kind k, int32_t timeoutMs, int replyLength, bool cleaning);
     Waited cleanUp(int32_t jobTimeoutMs);
-    void giveUp(const QString& line, Kind k, int32_t timeoutMs, bool stopped, qint64 clockStart);
+    void giveUp(const QString& line, Kind k, int replyLength, int32_t timeoutMs, bool stopped, qint64 clockStart);
+    void settle(const QString& name);
     Waited exchange(const QString& line, Kind k, int32_t timeoutMs, int replyLength);
     qint64 moveAllowanceMs() const;
     int transact(const QString& command, int replyLength, const QString& data, Kind k);
@@ -236,6 +232,7 @@ private:
     int sendOwedStop();
     enum class Check { ErrorReply, Bad, Stopped };
     Check linkCheck();
+    int replyGoneWrong(bool badEcho, bool move);
     void errorReply(bool exclamation);
     QString res(int id) const;
 
@@ -266,13 +263,12 @@ private:
     qint64 clockStartMs_ = 0;
     bool answered_ = false;
     bool cleaning_ = false;
-    QString misnamed_;      // a line that named another request
-    QString cleanUpReport_; // the clean-up's last line, when an error report
-    // The requests sent, by name (see RequestName), with the length of
-    // their answers, and those lengths: a line that holds the answer of one
-    // of them, not the waiting request's, is no answer of it.
-    QHash<QString, int> sent_;
-    QSet<int> sentLengths_;
+    // The clean-up's last line, when it was an error report.
+    QString cleanUpReport_;
+    // The answers taken in this job and in the one before it: a line that
+    // repeats one of them is a copy (a doubled answer), dropped.
+    QSet<QString> taken_;
+    QSet<QString> takenBefore_;
     // The job that holds the controller was asked to give up.
     bool jobStopped_ = false;
     // A stop of the axes is owed (see stopOwed()).

@@ -1,4 +1,5 @@
 #include "link/CtError.h"
+#include "mainwin/ControllerCommands.h"
 #include "testsupport/LinkFixture.h"
 
 #include <QCoreApplication>
@@ -530,69 +531,119 @@ TEST(RequestNameTest, TheCommandAndWhatItNames) {
         EXPECT_EQ(RequestName(QString::fromLatin1(line)), QString::fromLatin1(name)) << line;
 }
 
-// A line that names another request of the same command, or repeats an
-// answer already taken, comes while a request waits: it is not the answer;
-// the request takes its own. Should its own never come, the stray line is
-// the answer with a wrong echo once the time is up, and the link check
-// first makes the line clean (the request's own answer may still come).
-TEST_F(TransactionTest, ALineNamingAnotherRequestIsNeverTheAnswer) {
+// The table that takes a line, row by row, with lines as a cable makes
+// them: the controller answers nothing itself; the lines come while the
+// request waits, all at once, in order. Before it, one job asked the
+// requests of `before` and took their answers.
+TEST_F(TransactionTest, EachRowOfTheTableTakesItsLines) {
+    const QString lengthError = QStringLiteral("Communication data length error occurs!\r\n\r\nLength of data is wrong.");
     struct Case {
-        const char* request;   // command and data
+        const char* name;
+        const char* request;  // command and data
         int length;
-        QByteArray stray;      // comes 20 ms after the request, without CR LF
+        std::vector<const char*> before;
+        QByteArray lines;
+        int result;
+        QString recvLine;     // for a result of 0
+        QString message;      // the one message shown (none when empty)
+        std::vector<QByteArray> sent; // after the request itself
     };
-    // ... also with a character of noise before it.
+    const QString none;
     const Case cases[] = {
-        {"0RD4", 38, "0RD0" + QByteArray(32, '7')},
-        {"0MP002", 27, "0MP006" + sim::PositionRecord(1, 1, 0, 6, 1, 1, 0, 6, 0, 0, 0)},
-        {"0CM1", 6, "0CM0"},
-        {"0RG05", 13, "0RG06006007"},
-        {"0RM3", 38, "0RM4" + QByteArray(32, '0')},
+        // 1. The awaited answer at the line's end.
+        {"the answer", "0RG05", 13, {}, "0RG05006007\r\n", 0, "0RG05006007\r\n", none, {}},
+        {"the answer behind a stray character", "0RG05", 13, {}, "#0RG05006007\r\n", 0, "0RG05006007\r\n", none, {}},
+        {"the answer behind what was left of one cut short", "0RP002", 27, {},
+         "0RP00" "0RP002" + sim::PositionRecord(1, 1, 0, 2, 1, 1, 0, 2, 0, 0, 0) + "\r\n", 0,
+         "0RP002" + QString::fromLatin1(sim::PositionRecord(1, 1, 0, 2, 1, 1, 0, 2, 0, 0, 0)) + "\r\n", none, {}},
+        // 2. An error report, whatever its length, and what stands before it.
+        {"an error report", "0RG05", 13, {}, "#0%%013\r\n", 1, none,
+         "Communication error occurs!\r\n\r\n[Communication data length error]", {}},
+        // 4. A copy of an answer taken in the job before: dropped.
+        {"a copy of the answer before", "0RG06", 13, {"0RG05"}, "0RG05000000\r\n0RG06000000\r\n", 0,
+         "0RG06000000\r\n", none, {}},
+        {"a copy behind a stray character", "0RG06", 13, {"0RG05"}, "#0RG05000000\r\n0RG06000000\r\n", 0,
+         "0RG06000000\r\n", none, {}},
+        // 5. Any other reply of the awaited request, judged by its first
+        // three characters, then its length; the rest is the caller's.
+        {"bad data: the mode reply", "0CM1", 6, {}, "0CM2\r\n", 0, "0CM2\r\n", none, {}},
+        {"bad data: the commit", "0WE3", 6, {}, "0WE4\r\n", 0, "0WE4\r\n", none, {}},
+        {"an echo that spells a request answered before", "0RG05", 13, {"0RG03"}, "0RG03001002\r\n", 0,
+         "0RG03001002\r\n", none, {}},
+        {"a garbled echo", "0RG05", 13, {}, "0XX05006007\r\n", 1, none, "Communication error occurs!", {"0CM0"}},
+        {"one character short", "0RG05", 13, {}, "0RG0500600\r\n", 1, none, lengthError, {"0CM0"}},
+        {"one character too many", "0RG05", 13, {}, "0RG050060070\r\n", 1, none, lengthError, {"0CM0"}},
+        // 6. Noise: dropped, the request waits on for its answer.
+        {"a noise line before the answer", "0RG05", 13, {}, "#\r\n0RG05006007\r\n", 0, "0RG05006007\r\n", none, {}},
+        {"a bare line end before the answer", "0RG05", 13, {}, "\r\n0RG05006007\r\n", 0, "0RG05006007\r\n", none, {}},
+        {"a line like no reply before the answer", "0RH", 6, {}, "0ZZ12345678\r\n0RH1\r\n", 0, "0RH1\r\n", none, {}},
+        // Nothing stands in for an answer that did not come.
+        {"noise alone", "0RG05", 13, {}, "#\r\n\r\n", 1, none, kTimeoutEn, {}},
     };
     for (const Case& c : cases) {
-        const QByteArray req(c.request);
-        const QString cmd = QString::fromLatin1(req.left(3)), data = QString::fromLatin1(req.mid(3));
-        const bool move = req.startsWith("0MP");
-        for (const auto& [ownAnswer, noise] : {std::pair(true, false), std::pair(false, false), std::pair(true, true),
-                                               std::pair(false, true)}) {
-            LinkWorld x;
-            Get_ErrorList(x.ctx);
-            x.l().TusinTimeout = 300;
-            x.ctx.opt.MoveTimeout = 1;
-            x.sim().state.homeDone = true;
-            // The stray line is the answer of a request asked before (a late
-            // answer, a copy): only such a line is kept aside.
-            const QByteArray earlier = c.stray.left(req.size());
-            const QString eCmd = QString::fromLatin1(earlier.left(3)), eData = QString::fromLatin1(earlier.mid(3));
-            ASSERT_EQ(move ? x.link->SendMoveCmdWaitReply(eCmd, c.length, eData)
-                           : x.link->SendCmdWaitReply(eCmd, c.length, eData),
-                      0)
-                << c.request;
-            x.sim().received.clear();
-            if (ownAnswer) x.sim().faults.push_back(SimFault(SimFault::Delay, 120));
-            else x.sim().faults.push_back(SimFault(SimFault::Drop));
-            const QByteArray stray = (noise ? "#" : "") + c.stray + "\r\n";
-            // Timers of this case only (the move clock runs on the system's clock).
-            QTimer inject, clock;
-            QObject::connect(&inject, &QTimer::timeout, [&x, stray] { x.simPort().inject(stray); });
-            QObject::connect(&clock, &QTimer::timeout, [&x] { x.sys.seconds += 10; });
-            inject.setSingleShot(true);
-            inject.start(20);
-            clock.setSingleShot(true);
-            clock.start(400);
-            const int r = move ? x.link->SendMoveCmdWaitReply(cmd, c.length, data)
-                               : x.link->SendCmdWaitReply(cmd, c.length, data);
-            if (ownAnswer) {
-                EXPECT_EQ(r, 0) << c.request << (noise ? " noise" : "") << ": " << x.msg.lastText().toStdString();
-                EXPECT_TRUE(x.l().RecvLine.startsWith(QString::fromLatin1(req))) << c.request;
-                EXPECT_TRUE(x.msg.shown.empty()) << c.request;
-                EXPECT_EQ(x.sim().received, std::vector<QByteArray>{req}) << c.request;
-            } else {
-                EXPECT_EQ(r, 1) << c.request;
-                EXPECT_EQ(x.msg.lastText(), QStringLiteral("Communication error occurs!")) << c.request;
-                EXPECT_EQ(x.sim().received, (std::vector<QByteArray>{req, "0RH", "0CM0"})) << c.request;
-            }
+        LinkWorld x;
+        Get_ErrorList(x.ctx);
+        x.l().TusinTimeout = 300;
+        x.ctx.opt.PortOccupy = true;
+        for (const char* b : c.before) {
+            const QByteArray r(b);
+            ASSERT_EQ(x.link->SendCmdWaitReply(QString::fromLatin1(r.left(3)), 13, QString::fromLatin1(r.mid(3))), 0)
+                << c.name;
         }
+        x.sim().received.clear();
+        x.sim().silent = true;
+        const QByteArray lines = c.lines;
+        QTimer::singleShot(0, [&x, lines] { x.simPort().inject(lines); });
+        const QByteArray req(c.request);
+        EXPECT_EQ(x.link->SendCmdWaitReply(QString::fromLatin1(req.left(3)), c.length, QString::fromLatin1(req.mid(3))),
+                  c.result)
+            << c.name << ": " << x.msg.lastText().toStdString();
+        if (c.result == 0) {
+            EXPECT_EQ(x.l().RecvLine, c.recvLine) << c.name;
+        }
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(x.msg.shown.empty()) << c.name << ": " << x.msg.lastText().toStdString();
+        } else {
+            EXPECT_EQ(x.msg.shown.size(), 1u) << c.name;
+            EXPECT_EQ(x.msg.lastText(), c.message) << c.name;
+        }
+        std::vector<QByteArray> sent{req};
+        sent.insert(sent.end(), c.sent.begin(), c.sent.end());
+        EXPECT_EQ(x.sim().received, sent) << c.name;
+    }
+}
+
+// A move whose echo is garbled into another group's: judged at once by its
+// first three characters and its length. "0MG03..." for "0MG02", group 3
+// moved before: the move ends; "0XX02...": the link check at once.
+TEST_F(TransactionTest, AGroupMoveJudgesAGarbledEchoAtOnce) {
+    struct Case {
+        QByteArray garbled;
+        int result;
+        std::vector<QByteArray> sent;
+    } cases[] = {
+        {"0MG03001002", 0, {"0MG03", "0MG02"}},
+        {"0XX02001002", 1, {"0MG03", "0MG02", "0CM0"}},
+    };
+    for (const Case& c : cases) {
+        LinkWorld x;
+        Get_ErrorList(x.ctx);
+        // A group move waits without a limit.
+        x.l().TusinTimeout = 0;
+        x.sim().state.homeDone = true;
+        x.sim().state.groups[2] = {1, 2};
+        x.sim().state.groups[3] = {5, 9};
+        ASSERT_EQ(x.link->SendCmdWaitReply(QStringLiteral("0MG"), 13, QStringLiteral("03")), 0);
+        // The whole echo replaced: what the cable made of it.
+        x.sim().addCommand("0MG", [g = c.garbled](sim::CtSim&, const QByteArray&) { return g; });
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(x.link->SendCmdWaitReply(QStringLiteral("0MG"), 13, QStringLiteral("02")), c.result)
+            << c.garbled.toStdString() << ": " << x.msg.lastText().toStdString();
+        EXPECT_LT(t.elapsed(), 2000) << c.garbled.toStdString();
+        EXPECT_EQ(x.sim().received, c.sent) << c.garbled.toStdString();
+        if (c.result == 0) EXPECT_TRUE(x.msg.shown.empty()) << x.msg.lastText().toStdString();
+        else EXPECT_EQ(x.msg.lastText(), QStringLiteral("Communication error occurs!"));
     }
 }
 
@@ -709,4 +760,91 @@ TEST_F(TransactionTest, AMoveTimedOutIsOwedFiveSecondsAtMost) {
     EXPECT_LT(t.elapsed(), 8000);
     EXPECT_EQ(w.msg.lastText(), kTimeoutEn);
     EXPECT_EQ(w.sim().received, (std::vector<QByteArray>{"0MP001", "0RH"}));
+}
+
+// ---- The clean-up's read and the lines that come meanwhile
+
+// A read given up at its time-out; its error report comes later still,
+// while the next job's clean-up read waits and nothing owed is awaited any
+// more. The report is kept, the read's own answer follows it: the line is
+// clean and the job's request goes out and succeeds.
+TEST_F(TransactionTest, ALateErrorReportDoesNotFailTheNextJob) {
+    w.ctx.opt.PortOccupy = true;
+    w.sim().faults.push_back(SimFault(SimFault::Error, 900, "013", "0RI"));
+    EXPECT_EQ(send("0RI", 11), 1);
+    EXPECT_EQ(w.msg.lastText(), kTimeoutEn);
+    w.msg.clear();
+    w.l().TusinTimeout = 1000;
+    EXPECT_EQ(send("0RG", 13, "05"), 0) << w.msg.lastText().toStdString();
+    EXPECT_EQ(w.l().RecvLine, QStringLiteral("0RG05000000\r\n"));
+    EXPECT_TRUE(w.msg.shown.empty());
+    EXPECT_EQ(requests(), (std::vector<QByteArray>{"0RI", "0RH", "0RG05"}));
+    EXPECT_TRUE(w.link->lineClean());
+}
+
+// A move "Forced ending" ended is owed; the controller, in alarm, never
+// answers it and answers every read with its error report. Reset: the
+// clean-up read's time runs out with the report as the last line, the line
+// is clean and "0AR", the command that clears the alarm, reaches the
+// controller.
+TEST_F(TransactionTest, ResetReachesAControllerInAlarm) {
+    w.ctx.opt.PortOccupy = true;
+    w.ctx.opt.MoveTimeout = 1;
+    w.sim().state.homeDone = true;
+    w.sim().faults.push_back(SimFault(SimFault::Drop, 0, "00B", "0MP001"));
+    QTimer::singleShot(30, [&] { w.link->Stop(); });
+    EXPECT_EQ(w.link->SendMoveCmdWaitReply(QStringLiteral("0MP"), 27, QStringLiteral("001")), 1);
+    for (const char* read : {"0RH", "0RI", "0RO"}) w.sim().faults.push_back(SimFault(SimFault::Error, 0, "013", read));
+    EXPECT_EQ(CtResetProc(*w.link), 0) << w.msg.lastText().toStdString();
+    EXPECT_EQ(requests(), (std::vector<QByteArray>{"0MP001", "0RH", "0AR", "0CM1"}));
+    EXPECT_EQ(w.sim().state.resets, 1);
+    EXPECT_TRUE(w.msg.shown.empty()) << w.msg.lastText().toStdString();
+    EXPECT_FALSE(w.display.alarm);
+}
+
+// The clean-up read answered garbled, one character short or one too many:
+// judged at once as a transaction judges a reply, the link check with
+// nothing before it and "Communication error occurs!"; no time-out box.
+TEST_F(TransactionTest, ACleanUpReadAnsweredWrongIsToldAtOnce) {
+    for (const SimFault::Kind k : {SimFault::Corrupt, SimFault::Shorten, SimFault::Lengthen}) {
+        LinkWorld x;
+        Get_ErrorList(x.ctx);
+        x.l().TusinTimeout = 200;
+        x.ctx.opt.PortOccupy = true;
+        x.sim().faults.push_back(SimFault(SimFault::Drop, 0, "00B", "0RI"));
+        EXPECT_EQ(x.link->SendCmdWaitReply(QStringLiteral("0RI"), 11, QString()), 1);
+        x.msg.clear();
+        x.sim().faults.push_back(SimFault(k, 0, "00B", "0RH"));
+        x.l().TusinTimeout = 5000;
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(x.link->SendCmdWaitReply(QStringLiteral("0RG"), 13, QStringLiteral("05")), 1) << int(k);
+        EXPECT_LT(t.elapsed(), 1500) << int(k);
+        EXPECT_EQ(x.sim().received, (std::vector<QByteArray>{"0RI", "0RH", "0CM0"})) << int(k);
+        ASSERT_EQ(x.msg.shown.size(), 1u) << int(k);
+        EXPECT_EQ(x.msg.lastText(), QStringLiteral("Communication error occurs!")) << int(k);
+        EXPECT_TRUE(x.l().TusinError);
+        // The line is clean: the next job sends its own request alone.
+        x.sim().received.clear();
+        EXPECT_EQ(x.link->SendCmdWaitReply(QStringLiteral("0RH"), 6, QString()), 0) << int(k);
+        EXPECT_EQ(x.sim().received, std::vector<QByteArray>{"0RH"}) << int(k);
+    }
+}
+
+// A jog given up by a stop while its answer is on its way; the stop goes
+// out at once, on a line not clean. The jog's late answer comes, then the
+// stop's: every request is answered, so the line is clean and the next job
+// sends no clean-up read.
+TEST_F(TransactionTest, AStopAnsweredAfterWhatWasOwedLeavesTheLineClean) {
+    w.ctx.opt.PortOccupy = true;
+    w.sim().faults.push_back(SimFault(SimFault::Delay, 200, "00B", "0JR"));
+    QTimer::singleShot(30, [&] { w.link->Stop(); });
+    EXPECT_EQ(send("0JR", 9, "1100"), 1);
+    EXPECT_FALSE(w.link->lineClean());
+    w.l().TusinTimeout = 1000;
+    EXPECT_EQ(send("0SP", 5), 0) << w.msg.lastText().toStdString();
+    EXPECT_TRUE(w.link->lineClean());
+    EXPECT_EQ(send("0RC", 15), 0) << w.msg.lastText().toStdString();
+    EXPECT_EQ(requests(), (std::vector<QByteArray>{"0JR1100", "0SP", "0RC"}));
+    EXPECT_TRUE(w.msg.shown.empty());
 }

@@ -261,16 +261,17 @@ TEST_F(TransferTest, ParameterWriteFailingAtAnyLineIsNeverCommitted) {
 
 TEST_F(TransferTest, ParameterCommitWithABadEchoIsAFailure) {
     w.ctx.para.two.rec = SampleParaRecord(Product::TwoAxis);
-    // "0WE0" names a commit never asked: the reply of "0WE2" at once, with a
-    // wrong echo.
+    // "0WE0" for "0WE2": bad data. Its first three characters and its length
+    // pass the transaction's tests; the commit's own check fails it, with no
+    // link check.
     w.sim().faults.push_back(GarbleFault("0WE2"));
     EXPECT_EQ(WriteParameters(w, Product::TwoAxis), 1);
     EXPECT_TRUE(w.l().TusinError);
-    EXPECT_EQ(w.msg.lastText(), QStringLiteral("Communication error occurs!"));
+    EXPECT_EQ(w.msg.lastText(), QStringLiteral("Communication error occurs!\r\nReceiving data is wrong!"));
+    EXPECT_EQ(w.msg.shown.size(), 1u);
     EXPECT_EQ(progress.last(), 7);
-    // The commit was answered: the link check follows with nothing before it.
-    ASSERT_EQ(received().size(), 9u);
-    EXPECT_EQ(received().back(), QByteArray("0CM0")); // the link check
+    ASSERT_EQ(received().size(), 8u);
+    EXPECT_EQ(received().back(), QByteArray("0WE2"));
 }
 
 TEST_F(TransferTest, ParameterReadFailureLeavesTheTable) {

@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace rer;
@@ -294,6 +295,36 @@ TEST_P(TeachTest, ALateStepAnswerIsToldOnce) {
     // The controller made the step; the read after it says where it went.
     EXPECT_EQ(t->DispPOS[0], 110);
     EXPECT_TRUE(w.port->isOpen());
+    // The line is clean: the next step sends its own requests alone.
+    sent().clear();
+    w.msg.clear();
+    t->cmdJOG_MouseDown(0, true);
+    EXPECT_TRUE(w.msg.shown.empty()) << w.msg.lastText().toStdString();
+    ASSERT_EQ(sent().size(), 3u);
+    EXPECT_EQ(sent().at(0), QByteArray("0RC"));
+    EXPECT_TRUE(sent().at(1).startsWith("0MV"));
+    EXPECT_EQ(sent().at(2), QByteArray("0RC"));
+}
+
+// A jog command whose answer comes after its time-out: the stop goes out at
+// once; the jog's late answer comes before the stop's, so once the stop is
+// answered every request is, and the line is clean: the position read after
+// it and the next press send their own requests alone.
+TEST_P(TeachTest, AfterAJogGivenUpTheNextPressCleansNothing) {
+    start();
+    w.ctx.opt.PortOccupy = true;
+    w.sim().faults.push_back(SimFault(SimFault::Delay, 5300, "00B", "0JR"));
+    t->cmdJOG_MouseDown(0, true);
+    t->cmdJOG_MouseUp(0, true);
+    t->TimerBosoKansi_Timer();
+    EXPECT_EQ(sent(), (std::vector<QByteArray>{"0RC", "0JR1100", "0SP", "0RC"}));
+    EXPECT_TRUE(w.link->lineClean());
+    sent().clear();
+    w.msg.clear();
+    t->cmdJOG_MouseDown(1, true);
+    t->cmdJOG_MouseUp(1, true);
+    EXPECT_TRUE(w.msg.shown.empty()) << w.msg.lastText().toStdString();
+    EXPECT_EQ(sent(), (std::vector<QByteArray>{"0RC", "0JR1200", "0SP", "0RC"}));
 }
 
 TEST_P(TeachTest, MillimetreReadOut) {
@@ -374,3 +405,4 @@ TEST_P(TeachTest, TakeInWithNoAxisTickedDoesNothingOnTwoAxis) {
 
 INSTANTIATE_TEST_SUITE_P(BothProducts, TeachTest, ::testing::Values(Product::TwoAxis, Product::OneAxis),
                          [](const auto& i) { return i.param == Product::TwoAxis ? "TwoAxis" : "OneAxis"; });
+

@@ -231,6 +231,7 @@ SimReply CtSim::handle(const QByteArray& line) {
     receivedAtMs.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(
                                std::chrono::steady_clock::now().time_since_epoch())
                                .count());
+    replies.emplace_back();
     SimReply r;
     if (silent) return r;
     const auto it = commands_.find(line.left(3));
@@ -241,6 +242,7 @@ SimReply CtSim::handle(const QByteArray& line) {
     bool trickle = false;
     QByteArray end = "\r\n";
     QByteArray noise;
+    int noiseGapMs = 3;
     for (auto f = faults.begin(); f != faults.end(); ++f) {
         if (!f->onlyFor.isEmpty() && !line.startsWith(f->onlyFor)) continue;
         const SimFault fault = *f;
@@ -287,6 +289,13 @@ SimReply CtSim::handle(const QByteArray& line) {
             r.delayMs = fault.delayMs;
             noise = QByteArray(1, fault.with ? fault.with : '#');
             break;
+        case SimFault::NoiseLine:
+        case SimFault::LineEnd:
+            r.delayMs = fault.delayMs;
+            noise = fault.kind == SimFault::LineEnd ? QByteArray("\r\n")
+                                                    : QByteArray(1, fault.with ? fault.with : '#') + "\r\n";
+            noiseGapMs = fault.startMs;
+            break;
         case SimFault::Garble: {
             const qsizetype at = fault.at < 0 ? body.size() - 1 : fault.at;
             if (at >= 0 && at < body.size())
@@ -297,6 +306,7 @@ SimReply CtSim::handle(const QByteArray& line) {
         break;
     }
     const QByteArray whole = body + end;
+    replies.back() = whole;
     if (r.gapMs > 0 && whole.size() >= 3 && trickle) {
         for (char c : whole) r.pieces.push_back(QByteArray(1, c));
     } else if (r.gapMs > 0 && whole.size() >= 3) {
@@ -304,7 +314,7 @@ SimReply CtSim::handle(const QByteArray& line) {
         r.pieces = {whole.left(a), whole.mid(a, b - a), whole.mid(b)};
     } else if (!noise.isEmpty()) {
         r.pieces = {noise, whole};
-        r.gapMs = 3;
+        r.gapMs = noiseGapMs;
     } else {
         r.pieces = {whole};
     }

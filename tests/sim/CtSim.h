@@ -70,6 +70,9 @@ struct SimFault {
                    // controller goes on with what it is asked next
         Noise,     // one character (`with`, or '#') on its own after
                    // delayMs, then the reply 3 ms later
+        NoiseLine, // a line of noise with its own line end (`with`, or '#',
+                   // then CR LF) after delayMs, then the reply startMs later
+        LineEnd,   // a bare CR LF after delayMs, then the reply startMs later
     };
     SimFault(Kind k, int delay = 0, QByteArray errorCode = "00B", QByteArray only = {})
         : kind(k), delayMs(delay), code(std::move(errorCode)), onlyFor(std::move(only)) {}
@@ -81,8 +84,17 @@ struct SimFault {
     // it becomes (0 = another hexadecimal digit).
     int at = -1;
     char with = 0;
-    int startMs = 0;          // for Trickle and Double
+    int startMs = 0;          // for Trickle, Double, NoiseLine and LineEnd
 };
+
+// A line of noise (NoiseLine, or a bare line end with LineEnd) for the
+// request with the prefix, beforeMs after the request, and its reply gapMs
+// after that line.
+inline SimFault NoiseLineFault(QByteArray only, int beforeMs, int gapMs, bool bare = false) {
+    SimFault f(bare ? SimFault::LineEnd : SimFault::NoiseLine, beforeMs, "00B", std::move(only));
+    f.startMs = gapMs;
+    return f;
+}
 
 // A Garble fault for the request with the prefix.
 inline SimFault GarbleFault(QByteArray only, int at = -1, char with = 0) {
@@ -139,6 +151,9 @@ public:
     bool silent = false;                 // answers nothing
     std::vector<QByteArray> received;    // every request, in order
     std::vector<qint64> receivedAtMs;    // when each came (monotonic clock)
+    // What the controller sent back for each request, its faults applied
+    // (empty for none; a copy sent later is not in it).
+    std::vector<QByteArray> replies;
     // When the last character of each request's reply went out on a
     // pseudo-terminal (monotonic clock; 0 for none): how late the
     // simulator itself was.

@@ -27,16 +27,20 @@ namespace {
 void help() {
     std::cout << "Commands:\n"
                  "  silent on|off    answer nothing / answer again\n"
-                 "  error CODE       answer the next request with \"0%%\" + CODE (e.g. 00B, 013)\n"
+                 "  error CODE [MS]  answer the next request with \"0%%\" + CODE (e.g. 00B, 013),\n"
+                 "                   after MS (a late error report)\n"
                  "  drop             drop the next reply\n"
                  "  delay MS         delay the next reply\n"
                  "  corrupt|short|long  spoil the next reply's echo or length\n"
                  "  cut [MS]         send the next reply (after MS) without its CR LF\n"
                  "  stray [MS]       send the next reply (after MS), then one stray character on its own\n"
                  "  noise [MS]       send one stray character (after MS), then the next reply\n"
+                 "  noiseline [MS]   send a line of noise, \"#\" CR LF, then the next reply MS later\n"
+                 "  lineend [MS]     send a bare CR LF, then the next reply MS later\n"
                  "  double [MS]      send the next reply, then a copy of it MS later\n"
-                 "  garble [PREFIX]  change the last character of the next reply (to a request\n"
-                 "                   beginning PREFIX, e.g. 0WG32): a write sees a bad echo\n"
+                 "  garble [PREFIX [AT CHAR]]  change the last character of the next reply (to a\n"
+                 "                   request beginning PREFIX, e.g. 0WG32): bad data; or the\n"
+                 "                   character AT (from 0) to CHAR (e.g. garble 0MG02 4 3: \"0MG03...\")\n"
                  "  paced on|off     pace replies at 9600 baud\n"
                  "  home on|off      the controller's home state\n"
                  "  inputs HEX6      the input word (e.g. 00000F)\n"
@@ -91,6 +95,8 @@ int main(int argc, char** argv) {
         else if (cmd == "error") {
             SimFault f(SimFault::Error);
             f.code = QByteArray::fromStdString(arg.empty() ? "00B" : arg);
+            int ms = 0;
+            if (in >> ms) f.delayMs = ms;
             sim.withSim([&](CtSim& s) { s.faults.push_back(f); });
         } else if (cmd == "drop" || cmd == "corrupt" || cmd == "short" || cmd == "long" || cmd == "delay") {
             SimFault f(cmd == "drop" ? SimFault::Drop
@@ -107,8 +113,15 @@ int main(int argc, char** argv) {
                                : cmd == "noise" ? SimFault(SimFault::Noise, ms)
                                                 : SimFault(SimFault::Stray, ms);
             sim.withSim([&](CtSim& s) { s.faults.push_back(f); });
+        } else if (cmd == "noiseline" || cmd == "lineend") {
+            const int ms = std::atoi(arg.c_str());
+            const SimFault f = rer::sim::NoiseLineFault({}, 0, ms > 0 ? ms : 60, cmd == "lineend");
+            sim.withSim([&](CtSim& s) { s.faults.push_back(f); });
         } else if (cmd == "garble") {
-            const SimFault f = rer::sim::GarbleFault(QByteArray::fromStdString(arg));
+            int at = -1;
+            std::string with;
+            if (in >> at) in >> with;
+            const SimFault f = rer::sim::GarbleFault(QByteArray::fromStdString(arg), at, with.empty() ? 0 : with[0]);
             sim.withSim([&](CtSim& s) { s.faults.push_back(f); });
         } else if (cmd == "status") {
             sim.withSim([](CtSim& s) {

@@ -52,7 +52,9 @@ SimFault AnswerFault(Answer a, const char* request, int lateMs) {
     case Answer::Late: return SimFault(SimFault::Delay, lateMs, "00B", request);
     case Answer::Never: return SimFault(SimFault::Drop, 0, "00B", request);
     case Answer::Cut: return SimFault(SimFault::Cut, lateMs, "00B", request);
-    case Answer::Doubled: return sim::DoubleFault(request, lateMs, 150);
+    // The copy right behind the answer: one that came later could fall into
+    // the wait of a request of the same name, which the line cannot tell.
+    case Answer::Doubled: return sim::DoubleFault(request, lateMs, 0);
     case Answer::Stray: return SimFault(SimFault::Stray, lateMs, "00B", request);
     }
     return SimFault(SimFault::Delay);
@@ -243,10 +245,13 @@ QString RunAndCheck(PtyWindowWorld& x, Windows& w, const Job& job, bool afterGiv
     }
     // A stray character left on the line after the last answer makes it
     // unclean once more: one more clean-up read, wherever it fell.
-    if (strayLeft && !r.empty())
-        if (const auto again = std::find(r.begin() + (afterGiveUp ? 1 : 0), r.end(), QByteArray("0RH")); again != r.end())
-            r.erase(again);
-    const QString why = job.check(x, w, r);
+    QString why = job.check(x, w, r);
+    for (auto again = r.begin(); strayLeft && !why.isEmpty() && again != r.end(); ++again) {
+        if (*again != "0RH") continue;
+        std::vector<QByteArray> without(r.begin(), again);
+        without.insert(without.end(), again + 1, r.end());
+        if (job.check(x, w, without).isEmpty()) why.clear();
+    }
     return why.isEmpty() ? why : why + S(": ") + Traffic(r);
 }
 
@@ -515,12 +520,14 @@ private:
     }
 
 private Q_SLOTS:
-    // A character of noise in front of an answer (sent on its own before it,
-    // or a stray one that came just after the answer before), on a paced
-    // line: the request takes its own answer at once, nothing extra goes
-    // out, no box.
+    // Noise in front of an answer, on a paced line: a character sent on its
+    // own before it, a stray one that came just after the answer before, a
+    // line of noise with its own line end or a bare line end 60 ms before
+    // it. The request takes its own answer, no box. A stray character left
+    // on the line when the next request goes out makes the line unclean:
+    // one clean-up read, wherever it fell.
     void noiseBeforeAnAnswer_data() {
-        QTest::addColumn<int>("job"); // 0 group read, 1 programmed run
+        QTest::addColumn<int>("job"); // 0 group read, 1 programmed run, 2 group move
         QTest::addColumn<int>("kind");
         QTest::addColumn<QByteArray>("request");
         QTest::newRow("group read, stray after the answer before") << 0 << int(SimFault::Stray) << QByteArray("0RG05");
@@ -528,6 +535,12 @@ private Q_SLOTS:
         QTest::newRow("programmed run, stray after the answer before") << 1 << int(SimFault::Stray) << QByteArray("0RO");
         QTest::newRow("programmed run, noise before the move's answer") << 1 << int(SimFault::Noise)
                                                                           << QByteArray("0MP002");
+        for (const auto kind : {SimFault::NoiseLine, SimFault::LineEnd}) {
+            const char* what = kind == SimFault::NoiseLine ? "a noise line" : "a bare line end";
+            QTest::newRow(qPrintable(S("group read, ") + S(what))) << 0 << int(kind) << QByteArray("0RG06");
+            QTest::newRow(qPrintable(S("programmed run, ") + S(what))) << 1 << int(kind) << QByteArray("0MP002");
+            QTest::newRow(qPrintable(S("group move, ") + S(what))) << 2 << int(kind) << QByteArray("0MG05");
+        }
     }
     void noiseBeforeAnAnswer() {
         QFETCH(int, job);
@@ -537,38 +550,58 @@ private Q_SLOTS:
         QVERIFY(x.started);
         Windows w = OpenWindows(x);
         x.pty.setPaced(true);
-        const Job& j = job == 0 ? OtherJobs()[1] : kProgrammedRun;
-        x.fault(SimFault(SimFault::Kind(kind), 0, "00B", request));
-        const QString why = RunAndCheck(x, w, j, false);
+        const Job& j = job == 0 ? OtherJobs()[1] : job == 1 ? kProgrammedRun : kGroupMove;
+        const auto k = SimFault::Kind(kind);
+        x.fault(k == SimFault::NoiseLine || k == SimFault::LineEnd ? sim::NoiseLineFault(request, 0, 60, k == SimFault::LineEnd)
+                                                                   : SimFault(k, 0, "00B", request));
+        const QString why = RunAndCheck(x, w, j, false, k == SimFault::Stray);
         QVERIFY2(why.isEmpty(), qPrintable(why));
         QVERIFY(x.t.ctx.link.ct->lineClean());
         w.move->close();
     }
 
-    // A garbled echo ("0ZD2..." for "0RD2") names no request: it is the
-    // request's reply at once. The link check follows with nothing before it,
-    // then "Communication error occurs!", with no wait for a time-out (a
-    // group move, whose wait has no limit, included). A reset goes on to its
-    // mode line.
+    // A garbled echo is the request's reply at once, judged by its first
+    // three characters, then its length. One that fails ("0ZD2..." for
+    // "0RD2"): the link check follows with nothing before it, then
+    // "Communication error occurs!", with no wait for a time-out (a group
+    // move, whose wait has no limit, included); a reset goes on to its mode
+    // line. One that spells another request ("0MG03..." for "0MG05", group 3
+    // moved before): it passes, and the job goes on, nothing else on the
+    // line; a caller that tests the number itself (the group read) refuses it.
     void aGarbledEchoIsToldAtOnce_data() {
         QTest::addColumn<int>("which");
         QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<bool>("spelled");
         QTest::addColumn<QString>("traffic");
-        QTest::newRow("parameter read") << 0 << QByteArray("0RD2") << S("0RD0 0RD1 0RD2 0CM0");
-        QTest::newRow("Reset") << 1 << QByteArray("0AR") << S("0AR 0CM1");
-        QTest::newRow("programmed run") << 2 << QByteArray("0MP001") << S("0RH 0MP001 0CM0");
-        QTest::newRow("group move") << 3 << QByteArray("0MG05") << S("0RH 0MG05 0CM0");
+        QTest::newRow("parameter read") << 0 << QByteArray("0RD2") << false << S("0RD0 0RD1 0RD2 0CM0");
+        QTest::newRow("Reset") << 1 << QByteArray("0AR") << false << S("0AR 0CM1");
+        QTest::newRow("programmed run") << 2 << QByteArray("0MP001") << false << S("0RH 0MP001 0CM0");
+        QTest::newRow("group move") << 3 << QByteArray("0MG05") << false << S("0RH 0MG05 0CM0");
+        QTest::newRow("group read, another group's echo: its own test") << 4 << QByteArray("0RG05") << true << S("");
+        QTest::newRow("programmed run, another position's echo") << 2 << QByteArray("0MP001") << true
+                                                                 << S("0RH 0MP001 0RO 0MP002 0RO");
+        QTest::newRow("group move, another group's echo") << 3 << QByteArray("0MG05") << true << S("0RH 0MG05");
     }
     void aGarbledEchoIsToldAtOnce() {
         QFETCH(int, which);
         QFETCH(QByteArray, request);
+        QFETCH(bool, spelled);
         QFETCH(QString, traffic);
         PtyWindowWorld x;
         QVERIFY(x.started);
         Windows w = OpenWindows(x);
+        if (spelled) {
+            // Group 3 moved, position 3 read: their answers were taken before.
+            kGroupMove.run(x, w);
+            x.pty.withSim([](CtSim& s) { s.state.groups[3] = {3, 13}; });
+            w.move->upDown(S("UpDown2"))->setValue(3);
+            kGroupMove.run(x, w);
+            w.move->upDown(S("UpDown2"))->setValue(5);
+        }
         x.t.msg.clear();
         x.pty.withSim([](CtSim& s) { s.received.clear(); });
-        x.fault(SimFault(SimFault::Corrupt, 0, "00B", request));
+        x.fault(spelled ? sim::GarbleFault(request, int(RequestName(QString::fromLatin1(request)).size()) - 1, '3')
+                        : SimFault(SimFault::Corrupt, 0, "00B", request));
         QElapsedTimer t;
         t.start();
         // A wait that never ended would hold the test: Forced ending after 3 s.
@@ -579,11 +612,21 @@ private Q_SLOTS:
         case 1: QTest::mouseClick(x.w->button(S("cmdReset")), Qt::LeftButton); break;
         case 2: kProgrammedRun.run(x, w); break;
         case 3: kGroupMove.run(x, w); break;
+        case 4: QTest::mouseClick(w.grp->cmdReadGrp(), Qt::LeftButton); break;
         }
         QTRY_VERIFY(!x.t.ctx.link.ct->busy());
-        QVERIFY2(t.elapsed() < 900, qPrintable(QString::number(t.elapsed())));
+        if (which == 4) {
+            // The group read's own test of the group number refuses it, with
+            // no link check.
+            QCOMPARE(Traffic(x.received()), S("0RG01 0RG02 0RG03 0RG04 0RG05"));
+            QCOMPARE(x.t.msg.lastText(), S("Communication error occurs!\r\nReceiving data is wrong!"));
+            QVERIFY(!x.anyMessageContains("timeout"));
+            w.move->close();
+            return;
+        }
+        QVERIFY2(t.elapsed() < 900 || spelled, qPrintable(QString::number(t.elapsed())));
         QCOMPARE(Traffic(x.received()), traffic);
-        if (which == 1) {
+        if (which == 1 || spelled) {
             QVERIFY2(x.t.msg.shown.empty(), qPrintable(x.t.msg.lastText()));
         } else {
             QCOMPARE(x.t.msg.shown.size(), size_t(1));
@@ -625,10 +668,19 @@ private Q_SLOTS:
         w.move->close();
     }
 
-    // A move given up is owed; the controller, in alarm, never answers it
-    // and answers the clean-up's read with an error report. The next job
-    // fails with the controller's error, shown once, not with a time-out.
+    // A move "Forced ending" ended is owed; the controller, in alarm, never
+    // answers it and answers the clean-up's read with an error report,
+    // shown once on the main window. The read's time runs out with that
+    // report as the last line: the line is clean, and the job's own
+    // requests go out: the parameter read gets its blocks, Reset's "0AR"
+    // reaches the controller. No box.
+    void theCleanUpReadAnsweredWithAnErrorReport_data() {
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("parameter read") << false;
+        QTest::newRow("Reset") << true;
+    }
     void theCleanUpReadAnsweredWithAnErrorReport() {
+        QFETCH(bool, reset);
         PtyWindowWorld x;
         QVERIFY(x.started);
         Windows w = OpenWindows(x);
@@ -643,14 +695,74 @@ private Q_SLOTS:
         x.t.msg.clear();
         x.pty.withSim([](CtSim& s) { s.received.clear(); });
         x.fault(SimFault(SimFault::Error, 0, "013", "0RH"));
-        kParamRead.run(x, w);
+        bool shown = false;
+        When alarm([&] { return x.w->findChild<QLabel*>(S("lblErrorComment")) &&
+                                x.w->findChild<QLabel*>(S("lblErrorComment"))->text() == S("Communication data length error"); },
+                   [&] { shown = true; });
+        if (reset) QTest::mouseClick(x.w->button(S("cmdReset")), Qt::LeftButton);
+        else kParamRead.run(x, w);
         QTRY_VERIFY_WITH_TIMEOUT(!x.t.ctx.link.ct->busy(), 8000);
-        QCOMPARE(Traffic(x.received()), S("0RH"));
-        QVERIFY2(!x.anyMessageContains("timeout"), qPrintable(x.t.msg.lastText()));
-        QCOMPARE(x.t.msg.shown.size(), size_t(1));
-        QVERIFY2(x.t.msg.lastText().startsWith(S("Communication error occurs!\r\n\r\n[")),
-                 qPrintable(x.t.msg.lastText()));
-        // The line is clean again: the next job sends only its own requests.
+        QVERIFY2(x.t.msg.shown.empty(), qPrintable(x.t.msg.lastText()));
+        std::vector<QByteArray> r = x.received();
+        QVERIFY2(!r.empty() && r.front() == "0RH", qPrintable(Traffic(r)));
+        r.erase(r.begin());
+        if (reset) QCOMPARE(Traffic(r), S("0AR 0CM1"));
+        else QVERIFY2(kParamRead.check(x, w, r).isEmpty(), qPrintable(Traffic(r)));
+        QVERIFY(shown);
+        QVERIFY(x.t.ctx.link.ct->lineClean());
+        // The next job sends only its own requests.
+        const QString why = RunAndCheck(x, w, kParamRead, false);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        w.move->close();
+    }
+
+    // A parameter read given up at its time-out of 1 s; its error report
+    // comes 2 s after that, while the clean-up read of a group read started
+    // at once waits and nothing owed is awaited any more. The report is
+    // kept, the clean-up read's own answer follows: the group read succeeds.
+    void aLateErrorReportAfterAGiveUp() {
+        PtyWindowWorld x;
+        QVERIFY(x.started);
+        Windows w = OpenWindows(x);
+        Get_ErrorList(x.t.ctx);
+        x.fault(SimFault(SimFault::Error, 3000, "013", "0RD2"));
+        kParamRead.run(x, w);
+        QVERIFY2(x.t.msg.anyContains(S("Communication timeout error!")), qPrintable(x.t.msg.lastText()));
+        const QString why = RunAndCheck(x, w, OtherJobs()[1], true);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        QVERIFY(x.t.ctx.link.ct->lineClean());
+        w.move->close();
+    }
+
+    // The clean-up read answered with a garbled echo, one character short or
+    // one too many: "0CM0" at once and "Communication error occurs!", no
+    // time-out box; the line is clean for the job after.
+    void theCleanUpReadAnsweredWrong_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("garbled") << int(SimFault::Corrupt);
+        QTest::newRow("one short") << int(SimFault::Shorten);
+        QTest::newRow("one long") << int(SimFault::Lengthen);
+    }
+    void theCleanUpReadAnsweredWrong() {
+        QFETCH(int, kind);
+        PtyWindowWorld x;
+        QVERIFY(x.started);
+        Windows w = OpenWindows(x);
+        x.fault(SimFault(SimFault::Drop, 0, "00B", "0RD2"));
+        kParamRead.run(x, w);
+        QVERIFY(!x.t.ctx.link.ct->lineClean());
+        x.t.msg.clear();
+        x.pty.withSim([](CtSim& s) { s.received.clear(); });
+        x.fault(SimFault(SimFault::Kind(kind), 0, "00B", "0RH"));
+        QElapsedTimer t;
+        t.start();
+        QTest::mouseClick(w.grp->cmdReadGrp(), Qt::LeftButton);
+        QTRY_VERIFY(!x.t.ctx.link.ct->busy());
+        QVERIFY2(t.elapsed() < 900, qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(Traffic(x.received()), S("0RH 0CM0"));
+        // The read's question, then the one failure.
+        QCOMPARE(x.t.msg.shown.size(), size_t(2));
+        QCOMPARE(x.t.msg.lastText(), S("Communication error occurs!"));
         const QString why = RunAndCheck(x, w, kParamRead, false);
         QVERIFY2(why.isEmpty(), qPrintable(why));
         w.move->close();
