@@ -831,19 +831,18 @@ TEST_F(TransactionTest, ACleanUpReadAnsweredWrongIsToldAtOnce) {
     }
 }
 
-// A jog given up by a stop while its answer is on its way; the stop goes
-// out at once, on a line not clean. The jog's late answer comes, then the
-// stop's: every request is answered, so the line is clean and the next job
-// sends no clean-up read.
+// A jog given up by a stop while its answer is on its way; the stop it owes
+// goes out at once, on a line not clean. The jog's late answer comes, then
+// the stop's: every request is answered, so the line is clean and the next
+// job sends no clean-up read.
 TEST_F(TransactionTest, AStopAnsweredAfterWhatWasOwedLeavesTheLineClean) {
     w.ctx.opt.PortOccupy = true;
     w.sim().faults.push_back(SimFault(SimFault::Delay, 200, "00B", "0JR"));
     QTimer::singleShot(30, [&] { w.link->Stop(); });
     EXPECT_EQ(send("0JR", 9, "1100"), 1);
-    EXPECT_FALSE(w.link->lineClean());
-    w.l().TusinTimeout = 1000;
-    EXPECT_EQ(send("0SP", 5), 0) << w.msg.lastText().toStdString();
+    EXPECT_FALSE(w.link->stopOwed());
     EXPECT_TRUE(w.link->lineClean());
+    w.l().TusinTimeout = 1000;
     EXPECT_EQ(send("0RC", 15), 0) << w.msg.lastText().toStdString();
     EXPECT_EQ(requests(), (std::vector<QByteArray>{"0JR1100", "0SP", "0RC"}));
     EXPECT_TRUE(w.msg.shown.empty());

@@ -164,15 +164,16 @@ TEST_P(TeachTest, ReleaseDuringTheJogCommandStopsAtOnce) {
         pressed.start();
         t->cmdJOG_MouseDown(1, true);
         EXPECT_LT(pressed.elapsed(), 2000) << answer;
-        // The jog command's answer was given up: the read makes the line
-        // clean first.
-        EXPECT_EQ(sent(), (std::vector<QByteArray>{"0RC", "0JR1200", "0SP", "0RH", "0RC"})) << answer;
+        // The jog command's answer was given up, but the stop's answer came
+        // after it: every request is answered, and the read after the stop
+        // goes out alone.
+        EXPECT_EQ(sent(), (std::vector<QByteArray>{"0RC", "0JR1200", "0SP", "0RC"})) << answer;
         EXPECT_FALSE(t->JogFLG || t->JogTyuFLG);
         EXPECT_FALSE(w.link->stopOwed());
         EXPECT_EQ(w.sim().state.jogging[0], 0);
         EXPECT_TRUE(w.msg.shown.empty()) << w.msg.lastText().toStdString();
         t->TimerBosoKansi_Timer();
-        EXPECT_EQ(sent().size(), 5u);
+        EXPECT_EQ(sent().size(), 4u);
     }
 }
 
@@ -307,9 +308,9 @@ TEST_P(TeachTest, ALateStepAnswerIsToldOnce) {
 }
 
 // A jog command whose answer comes after its time-out: the stop goes out at
-// once; the jog's late answer comes before the stop's, so once the stop is
-// answered every request is, and the line is clean: the position read after
-// it and the next press send their own requests alone.
+// once, before the time-out is told; the jog's late answer comes before the
+// stop's, so once the stop is answered every request is, and the line is
+// clean: the next press sends its own requests alone.
 TEST_P(TeachTest, AfterAJogGivenUpTheNextPressCleansNothing) {
     start();
     w.ctx.opt.PortOccupy = true;
@@ -317,7 +318,10 @@ TEST_P(TeachTest, AfterAJogGivenUpTheNextPressCleansNothing) {
     t->cmdJOG_MouseDown(0, true);
     t->cmdJOG_MouseUp(0, true);
     t->TimerBosoKansi_Timer();
-    EXPECT_EQ(sent(), (std::vector<QByteArray>{"0RC", "0JR1100", "0SP", "0RC"}));
+    EXPECT_EQ(sent(), (std::vector<QByteArray>{"0RC", "0JR1100", "0SP"}));
+    EXPECT_TRUE(w.msg.lastText().startsWith(QStringLiteral("Communication timeout error!")))
+        << w.msg.lastText().toStdString();
+    EXPECT_FALSE(w.link->stopOwed());
     EXPECT_TRUE(w.link->lineClean());
     sent().clear();
     w.msg.clear();
