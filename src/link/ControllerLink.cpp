@@ -572,7 +572,8 @@ ControllerLink::Waited ControllerLink::exchange(const QString& line, Kind k, int
     if (!l.RecvBuf.isEmpty()) clean_ = false;
     // A stop goes out at once: the axis must not move on while the line is
     // cleaned up. Its answer is known by its name; what comes before it of
-    // what was given up is kept aside, and the next request cleans up.
+    // what was given up answers that, and once the stop is answered nothing
+    // given up is to come any more.
     if (!clean_ && !IsStopLine(line)) {
         const Waited w = cleanUp(timeoutMs);
         if (w != Waited::Reply) {
