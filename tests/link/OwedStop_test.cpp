@@ -14,10 +14,6 @@ using rer::sim::SimFault;
 
 namespace {
 
-const QString kTimeoutEn = QStringLiteral(
-    "Communication timeout error!\r\n\r\nCheck the followings;\r\n\r\n 1.Power ON for controller?\r\n\r\n"
-    " 2.Communication cables are connected?");
-
 // Message boxes that note what the controller had been sent when each
 // came up.
 struct SentWhenShown : MessageBoxes {

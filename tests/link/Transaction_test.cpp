@@ -15,10 +15,6 @@ using rer::sim::SimFault;
 
 namespace {
 
-const QString kTimeoutEn = QStringLiteral(
-    "Communication timeout error!\r\n\r\nCheck the followings;\r\n\r\n 1.Power ON for controller?\r\n\r\n"
-    " 2.Communication cables are connected?");
-
 struct TransactionTest : ::testing::Test {
     LinkWorld w;
     void SetUp() override {

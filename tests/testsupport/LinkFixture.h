@@ -22,6 +22,11 @@ QT_END_NAMESPACE
 
 namespace rer::test {
 
+// The time-out message in English, as the link shows it.
+inline const QString kTimeoutEn = QStringLiteral(
+    "Communication timeout error!\r\n\r\nCheck the followings;\r\n\r\n 1.Power ON for controller?\r\n\r\n"
+    " 2.Communication cables are connected?");
+
 // Runs the event loop until cond holds, at most ms; false when it never did.
 inline bool WaitFor(const std::function<bool()>& cond, int ms) {
     QElapsedTimer t;
