@@ -29,4 +29,18 @@ std::optional<int> HexValue(const QString& text) {
     return v;
 }
 
+std::optional<int> WireHex(QStringView reply, qsizetype at, int width) {
+    if (width <= 0 || width > 7 || at < 0 || at + width > reply.size()) return std::nullopt;
+    int v = 0;
+    for (QChar c : reply.mid(at, width)) {
+        const char16_t u = c.unicode();
+        int d;
+        if (u >= u'0' && u <= u'9') d = u - u'0';
+        else if (u >= u'A' && u <= u'F') d = u - u'A' + 10;
+        else return std::nullopt;
+        v = v * 16 + d;
+    }
+    return v;
+}
+
 } // namespace rer

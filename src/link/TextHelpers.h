@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <optional>
 
@@ -16,5 +17,11 @@ QString HexText(int32_t value, int width);
 // The value of a hexadecimal text (digits only, no prefix); no value when the
 // text is empty or holds anything else.
 std::optional<int> HexValue(const QString& text);
+
+// A hexadecimal field of a controller reply: the width characters from at
+// (from 0), every one of them 0-9 or A-F. No value when the reply is too
+// short for the field or any character is anything else: a garbled digit is
+// never read as a number.
+std::optional<int> WireHex(QStringView reply, qsizetype at, int width);
 
 } // namespace rer

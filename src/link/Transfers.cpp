@@ -122,15 +122,6 @@ struct ReadPlan {
     int barOffset;                      // bar value after line i: i + barOffset
 };
 
-// A reply that is not the answer to its request (block, group or macro
-// number after the echo), or whose fields cannot be decoded: the read fails,
-// nothing is kept.
-int RefuseReply(ControllerLink& link) {
-    link.state().TusinError = true;
-    link.ctx().message(ReceivingDataWrongText(link.ctx()));
-    return 1;
-}
-
 // Sends the requests and keeps the replies in buf[0..count-1]. 1 after a
 // failed exchange or a reply to another request (one that came after its
 // time-out): port closed when free, progress window unloaded.
@@ -205,6 +196,13 @@ int SendWrites(ControllerLink& link, const WritePlan& plan) {
 
 bool RepliesTo(const QString& reply, const QString& command, const QString& data) {
     return reply.startsWith(command) && QStringView(reply).mid(command.size(), data.size()) == data;
+}
+
+int RefuseReply(ControllerLink& link) {
+    link.PortCloseIfFree();
+    link.state().TusinError = true;
+    link.ctx().message(ReceivingDataWrongText(link.ctx()));
+    return 1;
 }
 
 QString ReceivingDataWrongText(const AppContext& ctx) {

@@ -75,5 +75,11 @@ bool RepliesTo(const QString& reply, const QString& command, const QString& data
 // language of the run.
 QString ReceivingDataWrongText(const AppContext& ctx);
 
+// A reply that passed the transaction's own tests but names another record
+// or holds a field that is not well-formed: nothing of it is taken. The
+// port is closed when free, TusinError set, and "Receiving data is wrong!"
+// told. Always 1.
+int RefuseReply(ControllerLink& link);
+
 } // namespace rer
 
