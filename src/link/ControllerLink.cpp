@@ -45,6 +45,22 @@ qint64 nowMs() {
 
 bool IsErrorReport(const QString& line) { return line.startsWith(QLatin1String("0%%")); }
 
+// A line that holds a letter or a digit may be a reply, however garbled;
+// one without (an empty line, "#", the bytes of a framing error) is noise.
+bool HoldsLetterOrDigit(const QString& line) {
+    return std::any_of(line.begin(), line.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
+    });
+}
+
+// How many request names and answers the link remembers: more than the
+// longest transfer sends.
+constexpr qsizetype kRemembered = 1024;
+// The widths a request name can have (see RequestName).
+constexpr int kShortestName = 3;
+constexpr int kLongestName = 7;
+
 // The stop of a moving axis: it goes out whatever else is owed on the line
 // or was given up in the job (see transact()).
 bool IsStopLine(const QString& line) { return line == QLatin1String("0SP"); }
@@ -135,6 +151,7 @@ void ControllerLink::PortClose() {
     // program): nothing more can come of what was owed on it.
     owed_.clear();
     clean_ = true;
+    forgetLine();
     ctx_.link.RecvBuf.clear();
     armOwedTimer();
     if (port_.isOpen()) port_.close();
@@ -192,14 +209,15 @@ void ControllerLink::takeLine(const QString& line) {
         return;
     }
     // 2. An error report, from its "0%%" on: the answer of the oldest
-    //    request owed and still awaited, shown once; else the waiting
-    //    request's answer. The clean-up's read keeps it: it is that read's
-    //    answer only should the read's time run out with it as the last line
-    //    that came (a controller in alarm answers every request so).
+    //    request given up and still awaited, shown once; else the waiting
+    //    request's answer. While the line is cleaned up and nothing given up
+    //    is awaited, the clean-up's read keeps it: it is that read's answer
+    //    only should the read's time run out with it as the last line that
+    //    came (a controller in alarm answers every request so).
     if (const qsizetype at = line.indexOf(QLatin1String("0%%")); at >= 0) {
         const QString report = line.mid(at);
         const bool owed = owedReport(report);
-        if (awaiting && cleaning_) cleanUpReport_ = report;
+        if (awaiting && cleaning_ && !owed) cleanUpReport_ = report;
         else if (awaiting && !owed) answerWith(report);
         else if (!owed) showUnasked(report);
         return;
@@ -208,19 +226,62 @@ void ControllerLink::takeLine(const QString& line) {
     // 3. The answer of a request given up since the line was last clean (a
     //    late answer, also behind noise): awaited no more; the wait goes on.
     if (takeOwed(line)) return;
-    // 4. An exact copy of an answer taken in this job or the one before it
-    //    (a doubled answer): dropped.
-    if (isCopy(line)) return;
-    // 5. Any other reply of the awaited request: as long as its answer, or
-    //    beginning with its command (a garbled echo, bad data, a reply cut
-    //    short or too long). It is the reply at once; the transaction's own
-    //    tests judge it.
-    if (awaiting && (line.size() == expectLength_ || line.startsWith(QStringView(expecting_).left(3)))) {
-        answerWith(line);
-        return;
+    // 4. A late or repeated answer: the answer of another request sent since
+    //    the port was given to the link, or an exact copy of an answer
+    //    taken, however late. Dropped: it never answers the request waiting.
+    if (namesAnotherRequest(line) || isCopy(line)) return;
+    // 5. Any other line that holds a letter or a digit is the waiting
+    //    request's reply at once (a garbled echo, a reply that lost a
+    //    character, bad data, one cut short or too long): the transaction's
+    //    own tests judge it. 6. A line without is noise, dropped while the
+    //    request waits on, but for the raw exchanges of Reset and the mode,
+    //    which take any line as their reply.
+    if (awaiting && (HoldsLetterOrDigit(line) || (raw_ && !cleaning_))) answerWith(line);
+}
+
+// The line is the answer of another request sent, as long as its answer and
+// beginning with its name (also behind noise).
+bool ControllerLink::namesAnotherRequest(const QString& line) const {
+    for (qsizetype n = 1; n <= line.size(); ++n) {
+        const QStringView end = QStringView(line).right(n);
+        for (int w = kShortestName; w <= std::min<qsizetype>(kLongestName, n); ++w) {
+            const QString name = end.left(w).toString();
+            if (name == expectName_) continue;
+            const auto it = sentNames_.constFind(name);
+            if (it != sentNames_.constEnd() && it->length == n) return true;
+        }
     }
-    // 6. Anything else is noise, dropped: the request waits on for its
-    //    answer or its time-out.
+    return false;
+}
+
+// Remembers a request written to the line: its name and its answer's length.
+void ControllerLink::rememberSent(const QString& line, int replyLength) {
+    const QString name = RequestName(line);
+    Sent& s = sentNames_[name];
+    s.length = replyLength;
+    ++s.count;
+    sentOrder_.push_back(name);
+    if (qsizetype(sentOrder_.size()) <= kRemembered) return;
+    const auto old = sentNames_.find(sentOrder_.front());
+    if (old != sentNames_.end() && --old->count == 0) sentNames_.erase(old);
+    sentOrder_.pop_front();
+}
+
+// Remembers an answer taken: a later copy of it is dropped.
+void ControllerLink::rememberTaken(const QString& answer) {
+    ++taken_[answer];
+    takenOrder_.push_back(answer);
+    if (qsizetype(takenOrder_.size()) <= kRemembered) return;
+    const auto old = taken_.find(takenOrder_.front());
+    if (old != taken_.end() && --*old == 0) taken_.erase(old);
+    takenOrder_.pop_front();
+}
+
+void ControllerLink::forgetLine() {
+    sentNames_.clear();
+    sentOrder_.clear();
+    taken_.clear();
+    takenOrder_.clear();
 }
 
 // An error report while a request given up is still awaited answers the
@@ -246,19 +307,17 @@ bool ControllerLink::takeOwed(const QString& line) {
                            QStringView(line).right(it->length).startsWith(it->name);
         if (!atEnd && !line.startsWith(it->name)) continue;
         for (auto o = owed_.begin(); o != it + 1; ++o) o->answered = true;
-        taken_.insert(atEnd ? line.right(it->length) : line);
+        rememberTaken(atEnd ? line.right(it->length) : line);
         armOwedTimer();
         return true;
     }
     return false;
 }
 
-// The line ends in an answer taken in this job or the one before it.
+// The line ends in an answer taken since the port was given to the link.
 bool ControllerLink::isCopy(const QString& line) const {
-    for (qsizetype n = 1; n <= line.size(); ++n) {
-        const QString end = line.right(n);
-        if (taken_.contains(end) || takenBefore_.contains(end)) return true;
-    }
+    for (qsizetype n = 1; n <= line.size(); ++n)
+        if (taken_.contains(line.right(n))) return true;
     return false;
 }
 
@@ -269,7 +328,7 @@ void ControllerLink::answerWith(const QString& line) {
     l.RecvComplete = true;
     l.RecvLine = line;
     if (IsErrorReport(line)) l.CtErrorReply = line;
-    else taken_.insert(line);
+    else rememberTaken(line);
     wake();
 }
 
@@ -380,7 +439,7 @@ void ControllerLink::Stop() {
 void ControllerLink::SendStopNow() {
     const QString line = QStringLiteral("0SP");
     if (!port_.isOpen() && !port_.open(ctx_.opt.PortNo)) return;
-    if (sendLine(line, Kind::Reply)) giveUp(line, Kind::Reply, 5, 1000, false, nowMs());
+    if (sendLine(line, Kind::Reply, 5)) giveUp(line, Kind::Reply, 5, 1000, false, nowMs());
     RefreshPortLamp();
 }
 
@@ -414,11 +473,12 @@ QStringList ControllerLink::owedRequests() const {
     return r;
 }
 
-bool ControllerLink::sendLine(const QString& line, Kind k) {
+bool ControllerLink::sendLine(const QString& line, Kind k, int replyLength) {
     LinkState& l = ctx_.link;
     l.RecvComplete = false;
     // Even a write that fails may have put part of the line out.
     if (OwesStop(line)) stopOwed_ = true;
+    rememberSent(line, replyLength);
     if (port_.write((line + kCrLf).toLatin1())) return true;
     // The line could not go out: the port has failed.
     port_.close();
@@ -537,7 +597,7 @@ ControllerLink::Waited ControllerLink::cleanUp(int32_t jobTimeoutMs) {
         if (at < 0) break;
     }
     const QString line = QLatin1String(probe->line);
-    if (!sendLine(line, Kind::Reply)) return Waited::Timeout;
+    if (!sendLine(line, Kind::Reply, probe->replyLength)) return Waited::Timeout;
     const int32_t timeout = int32_t(jobTimeoutMs > 0 ? std::min<qint64>(jobTimeoutMs, kAfterTimeoutMaxMs)
                                                      : kAfterTimeoutMaxMs);
     const Waited w = waitFor(line, Kind::Reply, timeout, probe->replyLength, true);
@@ -548,6 +608,11 @@ ControllerLink::Waited ControllerLink::cleanUp(int32_t jobTimeoutMs) {
     clean_ = true;
     l.RecvBuf.clear();
     if (port_.isOpen()) port_.discardInput();
+    // An error report the read's time ended with stands in for its answer,
+    // which may still come: it is that read's late answer, never a later
+    // clean-up read's (that one reads something else) nor the job's.
+    if (IsErrorReport(l.RecvLine))
+        owed_.push_back({line, RequestName(line), probe->replyLength, nowMs() + kAfterTimeoutMaxMs});
     // The read's reply passes the transaction's own tests, or is the error
     // report its time ended with; any other reply is a line gone wrong.
     const QString& reply = l.RecvLine;
@@ -581,7 +646,7 @@ ControllerLink::Waited ControllerLink::exchange(const QString& line, Kind k, int
             return w;
         }
     }
-    if (!sendLine(line, k)) return Waited::Timeout;
+    if (!sendLine(line, k, replyLength)) return Waited::Timeout;
     return waitFor(line, k, timeoutMs, replyLength, false);
 }
 
@@ -593,9 +658,6 @@ bool ControllerLink::acquire(const void* owner, bool announce) {
         holder_ = owner;
         announced_ = announce;
         jobStopped_ = false;
-        // A copy of an answer is known for this job and the next.
-        takenBefore_ = std::move(taken_);
-        taken_.clear();
         // Waits that were open before the job began are not its own.
         baseWaits_ = ctx_.link.nestedWaits;
         if (announced_) Q_EMIT busyChanged(true);
@@ -796,7 +858,9 @@ ControllerLink::RawOutcome ControllerLink::RawExchange(const QString& line, int 
     WaitingMark mark(waiting_);
     // A stop still owed goes out first (see transact()).
     if (stopOwed_ && !IsStopLine(line) && sendOwedStop() != 0) return RawOutcome::StopFailed;
+    raw_ = true;
     const Waited w = exchange(line, Kind::Reply, timeoutMs, replyLength);
+    raw_ = false;
     if (w == Waited::Stopped) {
         l.TusinStop = false;
         return RawOutcome::Stopped;

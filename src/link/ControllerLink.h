@@ -1,6 +1,6 @@
 #pragma once
 #include <QObject>
-#include <QSet>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -50,12 +50,17 @@ inline constexpr int kLinkBusy = 2;
 // One table takes every complete line, for the clean-up's read and every
 // request alike, tried from the top (see takeLine()): the awaited answer at
 // the line's end; an error report; the late answer of a request given up;
-// an exact copy of an answer taken in this job or the one before; any other
-// reply of the awaited request, judged by the transaction's own two tests
-// (its first three characters, then its length); noise, dropped while the
-// request waits on. Nothing stands in for an answer that did not come: a
-// wait that runs out ends with the time-out, but for an error report the
-// clean-up's read met as the last line of its time (a controller in alarm).
+// the answer of another request sent since the port was given to the link,
+// or a copy of an answer taken (late or repeated: dropped); any other line
+// that holds a letter or a digit is the awaited request's reply at once,
+// judged by the transaction's own two tests (its first three characters,
+// then its length); a line without is noise, dropped while the request
+// waits on. Nothing stands in for an answer that did not come: a wait that
+// runs out ends with the time-out, but for an error report the clean-up's
+// read met as the last line of its time (a controller in alarm).
+//
+// The link takes a line by what it holds; what it carries beyond the echo
+// and the length (the record it names, its fields) is its caller's to check.
 //
 // The link is also the one owner of the controller for every window: a job
 // (a transfer, a motion run, a jog, a reset, an I/O read...) holds it from
@@ -206,6 +211,10 @@ private:
     bool takeOwed(const QString& line);
     bool owedReport(const QString& report);
     bool isCopy(const QString& line) const;
+    bool namesAnotherRequest(const QString& line) const;
+    void rememberSent(const QString& line, int replyLength);
+    void rememberTaken(const QString& answer);
+    void forgetLine();
     void answerWith(const QString& line);
     void showUnasked(const QString& report);
     void takeWaitingInput();
@@ -219,7 +228,7 @@ private:
     void onPortError(const QString& reason);
     bool done(Kind k) const;
     void wake();
-    bool sendLine(const QString& line, Kind k);
+    bool sendLine(const QString& line, Kind k, int replyLength);
     void wait(Kind k);
     Waited waitFor(const QString& line, Kind k, int32_t timeoutMs, int replyLength, bool cleaning);
     Waited cleanUp(int32_t jobTimeoutMs);
@@ -265,10 +274,21 @@ private:
     bool cleaning_ = false;
     // The clean-up's last line, when it was an error report.
     QString cleanUpReport_;
-    // The answers taken in this job and in the one before it: a line that
-    // repeats one of them is a copy (a doubled answer), dropped.
-    QSet<QString> taken_;
-    QSet<QString> takenBefore_;
+    // What the line carried since the port was given to the link (the last
+    // kRemembered of each, forgotten with PortClose()): the names of the
+    // requests sent, with their answers' length, and the answers taken. A
+    // line that is the answer of another request sent, or a copy of an
+    // answer taken, never answers the request waiting.
+    struct Sent {
+        int length = 0;
+        int count = 0;   // how often the name is in sentOrder_
+    };
+    QHash<QString, Sent> sentNames_;
+    std::deque<QString> sentOrder_;
+    QHash<QString, int> taken_;
+    std::deque<QString> takenOrder_;
+    // The waiting exchange is a raw one (Reset, the mode): any line is its reply.
+    bool raw_ = false;
     // The job that holds the controller was asked to give up.
     bool jobStopped_ = false;
     // A stop of the axes is owed (see stopOwed()).

@@ -555,24 +555,40 @@ TEST_F(TransactionTest, EachRowOfTheTableTakesItsLines) {
         // 2. An error report, whatever its length, and what stands before it.
         {"an error report", "0RG05", 13, {}, "#0%%013\r\n", 1, none,
          "Communication error occurs!\r\n\r\n[Communication data length error]", {}},
-        // 4. A copy of an answer taken in the job before: dropped.
+        // 4. A late or repeated answer: the answer of another request sent,
+        // or a copy of an answer taken, however many jobs ago. Dropped.
         {"a copy of the answer before", "0RG06", 13, {"0RG05"}, "0RG05000000\r\n0RG06000000\r\n", 0,
          "0RG06000000\r\n", none, {}},
         {"a copy behind a stray character", "0RG06", 13, {"0RG05"}, "#0RG05000000\r\n0RG06000000\r\n", 0,
          "0RG06000000\r\n", none, {}},
+        {"a copy trailing by four jobs", "0RG09", 13, {"0RG05", "0RG06", "0RG07", "0RG08"},
+         "0RG05000000\r\n0RG09000000\r\n", 0, "0RG09000000\r\n", none, {}},
+        {"another request's answer, not a copy", "0RG05", 13, {"0RG03"}, "0RG03001002\r\n0RG05006007\r\n", 0,
+         "0RG05006007\r\n", none, {}},
+
         // 5. Any other reply of the awaited request, judged by its first
         // three characters, then its length; the rest is the caller's.
         {"bad data: the mode reply", "0CM1", 6, {}, "0CM2\r\n", 0, "0CM2\r\n", none, {}},
         {"bad data: the commit", "0WE3", 6, {}, "0WE4\r\n", 0, "0WE4\r\n", none, {}},
-        {"an echo that spells a request answered before", "0RG05", 13, {"0RG03"}, "0RG03001002\r\n", 0,
-         "0RG03001002\r\n", none, {}},
+        {"another record of the same command", "0RG05", 13, {}, "0RG04001002\r\n", 0, "0RG04001002\r\n", none, {}},
         {"a garbled echo", "0RG05", 13, {}, "0XX05006007\r\n", 1, none, "Communication error occurs!", {"0CM0"}},
+        {"the first character lost", "0RG05", 13, {}, "RG05006007\r\n", 1, none, "Communication error occurs!",
+         {"0CM0"}},
+        {"a garbled echo one short", "0RG05", 13, {}, "0XG0500600\r\n", 1, none, "Communication error occurs!",
+         {"0CM0"}},
+        {"a line like no reply", "0RH", 6, {}, "0ZZ12345678\r\n0RH1\r\n", 1, none, "Communication error occurs!",
+         {"0CM0"}},
         {"one character short", "0RG05", 13, {}, "0RG0500600\r\n", 1, none, lengthError, {"0CM0"}},
         {"one character too many", "0RG05", 13, {}, "0RG050060070\r\n", 1, none, lengthError, {"0CM0"}},
         // 6. Noise: dropped, the request waits on for its answer.
         {"a noise line before the answer", "0RG05", 13, {}, "#\r\n0RG05006007\r\n", 0, "0RG05006007\r\n", none, {}},
         {"a bare line end before the answer", "0RG05", 13, {}, "\r\n0RG05006007\r\n", 0, "0RG05006007\r\n", none, {}},
-        {"a line like no reply before the answer", "0RH", 6, {}, "0ZZ12345678\r\n0RH1\r\n", 0, "0RH1\r\n", none, {}},
+        {"framing garbage before the answer", "0RG05", 13, {}, "\xFF\xFE #\r\n0RG05006007\r\n", 0,
+         "0RG05006007\r\n", none, {}},
+        // What the line cannot tell: an echo that spells a request sent
+        // earlier is that request's late answer; the request waits on.
+        {"an echo that spells a request sent before", "0RG05", 13, {"0RG03"}, "0RG03001002\r\n", 1, none,
+         kTimeoutEn, {}},
         // Nothing stands in for an answer that did not come.
         {"noise alone", "0RG05", 13, {}, "#\r\n\r\n", 1, none, kTimeoutEn, {}},
     };
@@ -778,16 +794,16 @@ TEST_F(TransactionTest, ALateErrorReportDoesNotFailTheNextJob) {
     EXPECT_TRUE(w.link->lineClean());
 }
 
-// A move "Forced ending" ended is owed; the controller, in alarm, never
-// answers it and answers every read with its error report. Reset: the
-// clean-up read's time runs out with the report as the last line, the line
-// is clean and "0AR", the command that clears the alarm, reaches the
-// controller.
+// A move "Forced ending" ended is owed; the controller, in alarm, answers
+// it late with its error report, and every read so too. Reset: the move's
+// report answers the move; the clean-up read's time runs out with its own
+// report as the last line, the line is clean and "0AR", the command that
+// clears the alarm, reaches the controller.
 TEST_F(TransactionTest, ResetReachesAControllerInAlarm) {
     w.ctx.opt.PortOccupy = true;
     w.ctx.opt.MoveTimeout = 1;
     w.sim().state.homeDone = true;
-    w.sim().faults.push_back(SimFault(SimFault::Drop, 0, "00B", "0MP001"));
+    w.sim().faults.push_back(SimFault(SimFault::Error, 200, "013", "0MP001"));
     QTimer::singleShot(30, [&] { w.link->Stop(); });
     EXPECT_EQ(w.link->SendMoveCmdWaitReply(QStringLiteral("0MP"), 27, QStringLiteral("001")), 1);
     for (const char* read : {"0RH", "0RI", "0RO"}) w.sim().faults.push_back(SimFault(SimFault::Error, 0, "013", read));
