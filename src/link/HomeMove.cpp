@@ -2,8 +2,10 @@
 
 #include "app/AppContext.h"
 #include "link/ControllerLink.h"
+#include "link/IoState.h"
 #include "link/LinkDisplay.h"
 #include "link/TextHelpers.h"
+#include "link/Transfers.h"
 
 namespace rer {
 
@@ -17,24 +19,22 @@ int homeReturn(ControllerLink& link, int32_t linkCheckTimeout) {
     ControllerJob job(&link, nullptr);
     if (!job) return kLinkBusy;
     l.TusinTimeout = linkCheckTimeout;
-    if (const int r = link.SendMoveCmdWaitReply(QStringLiteral("0MP"), 27, QStringLiteral("000")); r != 0) {
+    // Only the answer of the home return ("0MP000") ends it.
+    if (const int r = AskRecord(link, QStringLiteral("0MP"), 27, QStringLiteral("000"), true); r != 0) {
         if (r == kLinkBusy) return r;
         link.PortCloseIfFree();
         return 1;
     }
-    if (l.RecvLine.startsWith(QLatin1String("0MP000"))) {
-        ctx.opt.HomeDone = true;
-        link.display().setHomeLamp(true);
-    }
-    l.TusinTimeout = 5000;
-    if (const int r = link.SendCmdWaitReply(QStringLiteral("0RO"), 11, QString()); r != 0) return r;
+    ctx.opt.HomeDone = true;
     link.display().setHomeLamp(true);
-    const QChar out = l.RecvLine.size() > 8 ? l.RecvLine[8] : QChar();
+    l.TusinTimeout = 5000;
+    IoWord outputs{};
+    if (const int r = ReadIoWord(link, QStringLiteral("0RO"), outputs); r != 0) return r;
+    link.display().setHomeLamp(true);
     if (MoveDisplay* m = link.moveDisplay()) {
-        if (out >= QLatin1Char('0') && out <= QLatin1Char('3')) {
-            const int v = out.unicode() - u'0';
-            m->setOutLamp(1, (v & 1) != 0);
-            m->setOutLamp(2, (v & 2) != 0);
+        if (const auto lamps = OutLamps(outputs)) {
+            m->setOutLamp(1, (*lamps)[0]);
+            m->setOutLamp(2, (*lamps)[1]);
         }
         m->setKanryoNo(QStringLiteral("H0"));
     }
@@ -59,13 +59,19 @@ int ReadHomeState(ControllerLink& link) {
         link.PortCloseIfFree();
         return -1;
     }
+    // The state is one character, "1" homed or "0" not: anything else is
+    // no state at all.
     const QString c = l.RecvLine.mid(3, 1);
     if (c == QLatin1String("1")) {
         ctx.opt.HomeDone = true;
         link.display().setHomeLamp(true);
         return 1;
     }
-    if (c == QLatin1String("0")) link.display().setHomeLamp(false);
+    if (c != QLatin1String("0")) {
+        RefuseReply(link);
+        return -1;
+    }
+    link.display().setHomeLamp(false);
     return 0;
 }
 
@@ -80,7 +86,7 @@ int MovePosiNo(ControllerLink& link, int posiNo) {
         return 1;
     }
     ctx.link.TusinTimeout = 5000;
-    const int r = link.SendMoveCmdWaitReply(QStringLiteral("0MP"), 27, HexText(posiNo, 3));
+    const int r = AskRecord(link, QStringLiteral("0MP"), 27, HexText(posiNo, 3), true);
     return r == 0 || r == kLinkBusy ? r : 1;
 }
 

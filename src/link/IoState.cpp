@@ -11,9 +11,26 @@ namespace {
 constexpr int kWeights[4] = {8, 4, 2, 1};
 }
 
-void IoDigitToBits(QChar c, std::array<bool, 4>& bits) {
-    const int v = HexValue(QString(c)).value_or(0);
-    for (int b = 0; b < 4; ++b) bits[b] = (v & kWeights[b]) == kWeights[b];
+void IoDigitToBits(int value, std::array<bool, 4>& bits) {
+    for (int b = 0; b < 4; ++b) bits[b] = (value & kWeights[b]) == kWeights[b];
+}
+
+int ReadIoWord(ControllerLink& link, const QString& command, IoWord& word) {
+    if (const int r = link.SendCmdWaitReply(command, 11, QString()); r != 0) return r;
+    IoWord taken{};
+    for (int d = 0; d < 6; ++d) {
+        const std::optional<int> v = WireHex(link.state().RecvLine, 3 + d, 1);
+        if (!v) return RefuseReply(link);
+        taken[size_t(d)] = *v;
+    }
+    word = taken;
+    return 0;
+}
+
+std::optional<std::array<bool, 2>> OutLamps(const IoWord& outputs) {
+    const int v = outputs[5];
+    if (v > 3) return std::nullopt;
+    return std::array<bool, 2>{(v & 1) != 0, (v & 2) != 0};
 }
 
 QString OutputLine(const LinkState::IoLampTable& out) {
@@ -34,8 +51,10 @@ int ReadIoState(ControllerLink& link) {
     l.CtLine[0].clear();
     l.CtLine[1].clear();
     l.TusinTimeout = 1000;
+    // Both words are taken before either table changes.
+    std::array<IoWord, 2> words{};
     for (int k = 0; k < 2; ++k) {
-        const int r = link.SendCmdWaitReply(k == 0 ? QStringLiteral("0RI") : QStringLiteral("0RO"), 11, QString());
+        const int r = ReadIoWord(link, k == 0 ? QStringLiteral("0RI") : QStringLiteral("0RO"), words[size_t(k)]);
         if (r == kLinkBusy) return r;
         if (r != 0) {
             link.PortCloseIfFree();
@@ -45,7 +64,7 @@ int ReadIoState(ControllerLink& link) {
     }
     for (int k = 0; k < 2; ++k) {
         auto& table = k == 0 ? l.IoInput : l.IoOutput;
-        for (int d = 0; d < 6; ++d) IoDigitToBits(l.CtLine[k][3 + d], table[d]);
+        for (int d = 0; d < 6; ++d) IoDigitToBits(words[size_t(k)][size_t(d)], table[d]);
     }
     l.IoYomikomiTyu = false;
     return 0;

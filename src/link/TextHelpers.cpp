@@ -29,18 +29,19 @@ std::optional<int> HexValue(const QString& text) {
     return v;
 }
 
+bool IsWireHex(QStringView text) {
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'F'))) return false;
+    }
+    return true;
+}
+
 std::optional<int> WireHex(QStringView reply, qsizetype at, int width) {
     if (width <= 0 || width > 7 || at < 0 || at + width > reply.size()) return std::nullopt;
-    int v = 0;
-    for (QChar c : reply.mid(at, width)) {
-        const char16_t u = c.unicode();
-        int d;
-        if (u >= u'0' && u <= u'9') d = u - u'0';
-        else if (u >= u'A' && u <= u'F') d = u - u'A' + 10;
-        else return std::nullopt;
-        v = v * 16 + d;
-    }
-    return v;
+    const QStringView field = reply.mid(at, width);
+    if (!IsWireHex(field)) return std::nullopt;
+    return field.toInt(nullptr, 16);
 }
 
 } // namespace rer

@@ -59,14 +59,6 @@ std::optional<double> WholeNumberOf(const Value& v) {
     return n;
 }
 
-bool IsUpperHex(QStringView s) {
-    for (QChar c : s) {
-        const char16_t u = c.unicode();
-        if (!((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'F'))) return false;
-    }
-    return true;
-}
-
 // ---- Messages
 
 QString ReadingText(const AppContext& ctx) {
@@ -123,22 +115,19 @@ struct ReadPlan {
 };
 
 // Sends the requests and keeps the replies in buf[0..count-1]. 1 after a
-// failed exchange or a reply to another request (one that came after its
-// time-out): port closed when free, progress window unloaded.
+// failed exchange or a reply that names another record: port closed when
+// free, progress window unloaded.
 int ExchangeReads(ControllerLink& link, const ReadPlan& plan) {
     LinkState& l = link.state();
     for (int i = 0; i < plan.count; ++i) plan.buf[static_cast<size_t>(i)].clear();
     Progress bar(link, plan.barMax, ReadingText(link.ctx()));
     for (int i = 0; i < plan.count; ++i) {
         l.TusinTimeout = plan.timeout;
-        const QString data = plan.data(i);
-        const int r = link.SendCmdWaitReply(plan.command, plan.replyLength, data);
-        if (r == kLinkBusy) return r;
-        const bool failed = r != 0;
-        if (failed || !RepliesTo(l.RecvLine, plan.command, data)) {
+        if (const int r = AskRecord(link, plan.command, plan.replyLength, plan.data(i)); r != 0) {
+            if (r == kLinkBusy) return r;
             link.PortCloseIfFree();
             bar.Unload();
-            return failed ? 1 : RefuseReply(link);
+            return 1;
         }
         plan.buf[static_cast<size_t>(i)] = l.RecvLine;
         bar.setValue(i + plan.barOffset);
@@ -196,6 +185,13 @@ int SendWrites(ControllerLink& link, const WritePlan& plan) {
 
 bool RepliesTo(const QString& reply, const QString& command, const QString& data) {
     return reply.startsWith(command) && QStringView(reply).mid(command.size(), data.size()) == data;
+}
+
+int AskRecord(ControllerLink& link, const QString& command, int replyLength, const QString& record, bool move) {
+    const int r = move ? link.SendMoveCmdWaitReply(command, replyLength, record)
+                       : link.SendCmdWaitReply(command, replyLength, record);
+    if (r != 0) return r;
+    return RepliesTo(link.state().RecvLine, command, record) ? 0 : RefuseReply(link);
 }
 
 int RefuseReply(ControllerLink& link) {
@@ -256,7 +252,7 @@ int WriteParaToCt(ControllerLink& link, Product p) {
         anyLine = anyLine || !line.isEmpty();
         allLines = allLines && line.size() == kParaLineLength &&
                    line.startsWith(QStringLiteral("0WD") + QLatin1Char(ParaBlockDigit(i))) &&
-                   IsUpperHex(QStringView(line).mid(4));
+                   IsWireHex(QStringView(line).mid(4));
     }
     if (!allLines) {
         l.TusinError = true;
@@ -292,13 +288,22 @@ int ReadParaFromCt(ControllerLink& link, Product p) {
         const QString& reply = buf[static_cast<size_t>(i)];
         const auto col = static_cast<size_t>(BlockAxis(i));
         for (const BlockField& f : BlockLayout(i, p)) {
-            const QString digits = reply.mid(f.at - 1, f.width);
-            const std::optional<int> v = digits.size() == f.width ? HexValue(digits) : std::nullopt;
+            const std::optional<int> v = WireHex(reply, f.at - 1, f.width);
             if (!v) return RefuseReply(link);
             fresh[static_cast<size_t>(f.row)][col] = Value::number(*v);
         }
     }
     ctx.para.of(p).ParaFileData = std::move(fresh);
+    return 0;
+}
+
+int ReadStroke(ControllerLink& link, int axis, int32_t& pulses) {
+    static constexpr const ParaRowDef& kStroke = *ParaRowAt(ParaRowNamed("STROKE"));
+    const QString block(QLatin1Char(ParaBlockDigit(kStroke.wireLine(axis))));
+    if (const int r = AskRecord(link, QStringLiteral("0RD"), 38, block); r != 0) return r;
+    const std::optional<int> v = WireHex(link.state().RecvLine, kStroke.wire.at - 1, kStroke.wire.width);
+    if (!v) return RefuseReply(link);
+    pulses = *v;
     return 0;
 }
 
@@ -345,9 +350,8 @@ int ReadGrpDataFromCt(ControllerLink& link) {
     GrpTable fresh = ctx.grp.GrpFileData; // the error marks stay
     for (int i = 0; i < 99; ++i) {
         const QString& reply = l.CtLine[static_cast<size_t>(i)];
-        if (reply.size() < 11) return RefuseReply(link);
-        const std::optional<int> start = HexValue(reply.mid(5, 3));
-        const std::optional<int> end = HexValue(reply.mid(8, 3));
+        const std::optional<int> start = WireHex(reply, 5, 3);
+        const std::optional<int> end = WireHex(reply, 8, 3);
         if (!start || !end) return RefuseReply(link);
         fresh[static_cast<size_t>(i + 1)][0] = static_cast<int16_t>(*start);
         fresh[static_cast<size_t>(i + 1)][1] = static_cast<int16_t>(*end);
@@ -401,7 +405,7 @@ int ReadSmDataFromCt(ControllerLink& link) {
         const QString& reply = l.CtLine[i];
         for (size_t s = 0; s < 16; ++s) {
             for (size_t k = 0; k < 2; ++k) {
-                const std::optional<int> v = HexValue(reply.mid(static_cast<qsizetype>(4 + 2 * s + k), 1));
+                const std::optional<int> v = WireHex(reply, static_cast<qsizetype>(4 + 2 * s + k), 1);
                 if (!v) return RefuseReply(link);
                 fresh[s][2 * i + k] = static_cast<int16_t>(*v);
             }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <optional>
 
 namespace rer {
@@ -20,11 +21,13 @@ struct ParaRecord;
 // stop). TusinError is True after every other failure, which has been told to
 // the user.
 //
-// A read takes only replies that carry the number of their request, decodes
-// only after every reply has arrived and only when every field of every reply
-// is hexadecimal; otherwise the target table is left as it was. A write checks every value before the first line goes out, sends
-// the lines one by one, compares each reply with its line and commits with
-// "0WE" only after the last line came back intact.
+// A read takes only replies that name the block, group or macro it asked
+// for, decodes only after every reply has arrived and only when every field
+// of every reply is hexadecimal (0-9, A-F); otherwise it fails with
+// "Receiving data is wrong!" and the target table is left as it was. A
+// write checks every value before the first line goes out, sends the lines
+// one by one, compares each reply with its line and commits with "0WE" only
+// after the last line came back intact.
 
 // Parameters: seven blocks "0RD"/"0WD", commit "0WE2". The one-axis product
 // uses W3kCtLine, its own table and record, and BCD ENABLE in block "8".
@@ -35,6 +38,12 @@ inline int W3kReadParaFromCt(ControllerLink& link) { return ReadParaFromCt(link,
 // field refuses them all: 1, TusinError True, a message naming the item, and
 // the seven elements emptied so that no older lines can be sent instead.
 int MakeParaWriteLines(AppContext& ctx, Product p = Product::TwoAxis);
+// The AXIS STROKE of axis 0 or 1, read from its parameter block ("0RD0" or
+// "0RD4") under the caller's TusinTimeout: 0 and the pulses, kLinkBusy, or 1
+// failed (told; a reply of another block or a stroke field that is not six
+// hexadecimal digits is refused as RefuseReply does, and pulses is kept).
+// The port is left to the caller.
+int ReadStroke(ControllerLink& link, int axis, int32_t& pulses);
 // Sends the seven lines of the line buffer and the commit.
 int WriteParaToCt(ControllerLink& link, Product p = Product::TwoAxis);
 // One-axis: builds the lines, then sends them with the commit.
@@ -70,6 +79,16 @@ LineOrItem SmWriteLine(const SmTable& sm, int macro);
 // request's data (block digit, group, macro or position number). A reply
 // that came after its time-out answers an earlier request instead.
 bool RepliesTo(const QString& reply, const QString& command, const QString& data);
+
+// A request that names a record (the block, group, macro or position of a
+// read, the position of a move "0MP"/"0MM", the group of "0MG"): command
+// and record sent through SendCmdWaitReply, or SendMoveCmdWaitReply for a
+// move, under the caller's TusinTimeout. 0 when the reply (in RecvLine)
+// names that record; kLinkBusy refused; 1 failed: the exchange's own
+// failure, told by the link, or a reply that passed the transaction's tests
+// but names another record, refused by RefuseReply.
+int AskRecord(ControllerLink& link, const QString& command, int replyLength, const QString& record,
+              bool move = false);
 
 // "Communication error occurs!" CR LF "Receiving data is wrong!" in the
 // language of the run.

@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "link/ControllerLink.h"
 #include "link/LinkDisplay.h"
+#include "link/Transfers.h"
 
 namespace rer {
 
@@ -19,6 +20,15 @@ void rawTimeout(ControllerLink& link) {
     link.PortCloseIfFree();
     link.ctx().message(link.TimeoutMessage().replace(QStringLiteral("\r\n\r\n"), QStringLiteral("\r\n")));
     link.state().TusinTimeoutFlag = false;
+}
+
+// A version as the controller gives it: three characters, each a digit or
+// an upper-case letter.
+bool IsVersion(QStringView v) {
+    if (v.size() != 3) return false;
+    for (QChar c : v)
+        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'))) return false;
+    return true;
 }
 
 // Shows the error reply just received.
@@ -127,8 +137,10 @@ int GetVersionNo(ControllerLink& link) {
     ControllerJob job(&link, nullptr);
     if (!job) return kLinkBusy;
     l.TusinTimeout = 5000;
-    const int r = link.SendCmdWaitReply(QStringLiteral("0RV"), 11, QString());
+    int r = link.SendCmdWaitReply(QStringLiteral("0RV"), 11, QString());
     if (r == kLinkBusy) return r;
+    // A garbled version is no version: refused, the one before kept.
+    if (r == 0 && !IsVersion(QStringView(l.RecvLine).mid(3, 3))) r = RefuseReply(link);
     if (r == 0) {
         l.CtVersion = l.RecvLine.mid(3, 3);
         link.display().setStatusPanel(1, ctx.res(499) + l.CtVersion);

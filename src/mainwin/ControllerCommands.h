@@ -24,7 +24,9 @@ int TranceferModeChange(ControllerLink& link);
 
 // Asks the controller for its version and shows it.
 int CtVersionHyoji(ControllerLink& link);
-// "0RV": CtVersion and status panel 1.
+// "0RV": CtVersion and status panel 1. A version that is not three digits or
+// upper-case letters is refused ("Receiving data is wrong!"): CtVersion
+// stays, the panel says "No version information", result 1.
 int GetVersionNo(ControllerLink& link);
 
 // The alarm display from CtErrorReply with the fixed table of error texts.

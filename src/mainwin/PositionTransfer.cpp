@@ -75,15 +75,7 @@ int SoftLimitCheck(AppContext& ctx, ControllerLink& link, TransferProgress& bar,
     auto& limits = p == Product::TwoAxis ? ctx.posJob.StrokeSoftLimit : ctx.posJob.W3kStrokeSoftLimit;
     for (int k = 0; k < 2; ++k) {
         l.TusinTimeout = 5000;
-        if (link.SendCmdWaitReply(QStringLiteral("0RD"), 38, k == 0 ? QStringLiteral("0") : QStringLiteral("4")) != 0)
-            return stop();
-        const std::optional<int> v = HexValue(l.RecvLine.mid(18, 6));
-        if (!v || l.RecvLine.mid(18, 6).size() != 6) {
-            l.TusinError = true;
-            ctx.message(ReceivingDataWrongText(ctx));
-            return stop();
-        }
-        limits[size_t(k)] = *v;
+        if (ReadStroke(link, k, limits[size_t(k)]) != 0) return stop();
         bar.setValue(k + 1);
     }
 
@@ -232,21 +224,13 @@ int ReadPosidataFromCt(ControllerLink& link, Product p) {
     TransferProgress bar(link, end - start + 2,
                          ctx.pick(QStringLiteral("コントローラからデータを読み込んでいます…"),
                                   QStringLiteral("Reading data from controller...")));
-    auto refuse = [&] {
-        l.TusinError = true;
-        ctx.message(ReceivingDataWrongText(ctx));
-        return 1;
-    };
     int k = 0;
     for (int n = start; n <= end; ++n) {
         l.TusinTimeout = 5000;
-        const QString number = HexText(n, 3);
-        const bool failed = link.SendCmdWaitReply(QStringLiteral("0RP"), 27, number) != 0;
-        if (failed || !RepliesTo(l.RecvLine, QStringLiteral("0RP"), number)) {
-            // A reply to another position came after its time-out.
+        if (const int r = AskRecord(link, QStringLiteral("0RP"), 27, HexText(n, 3)); r != 0) {
             link.PortCloseIfFree();
             bar.Unload();
-            return failed ? 1 : refuse();
+            return r == kLinkBusy ? r : 1;
         }
         buf[size_t(n - 1)] = l.RecvLine;
         bar.setValue(k++);
@@ -255,17 +239,16 @@ int ReadPosidataFromCt(ControllerLink& link, Product p) {
     link.PortCloseIfFree();
 
     // Decoded into a scratch table: the received table changes only when
-    // every field of every reply is hexadecimal.
+    // every field of every reply is hexadecimal (0-9, A-F).
     PosiFileTable fresh = ctx.pos.of(p).PosiFileData;
     for (int n = start; n <= end; ++n) {
         const QString& reply = buf[size_t(n - 1)];
-        if (reply.size() < kWriteLineLength) return refuse();
         auto& row = fresh[size_t(n)];
         int at = 6;
         for (int c = 0; c <= 10; ++c) {
             const int w = kFieldWidths[c];
-            const std::optional<int> v = HexValue(reply.mid(at, w));
-            if (!v) return refuse();
+            const std::optional<int> v = WireHex(reply, at, w);
+            if (!v) return RefuseReply(link);
             row[size_t(c + 1)] = Value::number(*v);
             at += w;
         }

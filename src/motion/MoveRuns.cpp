@@ -4,8 +4,10 @@
 #include "files/Value.h"
 #include "link/ControllerLink.h"
 #include "link/HomeMove.h"
+#include "link/IoState.h"
 #include "link/LinkDisplay.h"
 #include "link/TextHelpers.h"
+#include "link/Transfers.h"
 
 #include <QTimer>
 #include <cmath>
@@ -30,13 +32,10 @@ int MoveRuns::DwellMs(const QString& text) {
     return int(std::lround(std::min(v, 999.0) * 100.0));
 }
 
-void MoveRuns::lampsFromOutputs() {
-    const QString& r = ctx_.link.RecvLine;
-    const QChar c = r.size() > 8 ? r[8] : QChar();
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('3')) {
-        const int v = c.unicode() - u'0';
-        view_.setOutLamp(1, (v & 1) != 0);
-        view_.setOutLamp(2, (v & 2) != 0);
+void MoveRuns::lampsFromOutputs(const IoWord& outputs) {
+    if (const auto lamps = OutLamps(outputs)) {
+        view_.setOutLamp(1, (*lamps)[0]);
+        view_.setOutLamp(2, (*lamps)[1]);
     }
 }
 
@@ -205,7 +204,8 @@ bool MoveRuns::moveTo(int posiNo, bool noSqMcr, int moveTimeout, int outTimeout,
     view_.setOutLamp(1, false);
     view_.setOutLamp(2, false);
     ctx_.link.TusinTimeout = moveTimeout;
-    if (l.SendMoveCmdWaitReply(noSqMcr ? QStringLiteral("0MM") : QStringLiteral("0MP"), 27, HexText(posiNo, 3)) != 0) {
+    // The move ends only on the answer that names its position.
+    if (AskRecord(l, noSqMcr ? QStringLiteral("0MM") : QStringLiteral("0MP"), 27, HexText(posiNo, 3), true) != 0) {
         ctx_.link.TusinStop = false;
         return false;
     }
@@ -215,9 +215,10 @@ bool MoveRuns::moveTo(int posiNo, bool noSqMcr, int moveTimeout, int outTimeout,
         return false;
     }
     ctx_.link.TusinTimeout = outTimeout;
-    if (l.SendCmdWaitReply(QStringLiteral("0RO"), 11, QString()) != 0) return false;
+    IoWord outputs{};
+    if (ReadIoWord(l, QStringLiteral("0RO"), outputs) != 0) return false;
     l.display().setHomeLamp(true);
-    lampsFromOutputs();
+    lampsFromOutputs(outputs);
     view_.setKanryoNo(QString::number(posiNo));
     return true;
 }
@@ -318,7 +319,9 @@ void MoveRuns::grpRun() {
             view_.setOutLamp(1, false);
             view_.setOutLamp(2, false);
             ctx_.link.TusinTimeout = 0;
-            link()->SendCmdWaitReply(QStringLiteral("0MG"), 13, HexText(s.grpNo, 2));
+            // Its result ends the run either way; an answer that names
+            // another group is told, never taken for this one's.
+            AskRecord(*link(), QStringLiteral("0MG"), 13, HexText(s.grpNo, 2));
             ctx_.link.TusinStop = false;
         }
     }

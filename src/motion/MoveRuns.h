@@ -97,7 +97,8 @@ private:
     void programRun();
     void rangeRun();
     void grpRun();
-    void lampsFromOutputs();
+    // OUT1 and OUT2 from an output word (IoWord).
+    void lampsFromOutputs(const std::array<int, 6>& outputs);
     // One move of a run and its output read; false ends the run.
     bool moveTo(int posiNo, bool noSqMcr, int moveTimeout, int outTimeout, const QString& rangeTextJp,
                 const QString& stopTextEn);

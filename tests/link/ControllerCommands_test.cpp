@@ -131,6 +131,35 @@ TEST_F(CommandsTest, VersionErrorReplyIsFollowedByOneClearLine) {
     EXPECT_EQ(w.sim().received[2], QByteArray("0%C"));
 }
 
+// A version is three digits or upper-case letters: a garbled one is told as
+// bad data and no version is shown; the one known before stays.
+TEST_F(CommandsTest, AGarbledVersionIsRefused) {
+    struct Case {
+        int at;
+        char with;
+    } cases[] = {{3, '#'}, {4, 'a'}, {5, ' '}, {5, '\x7f'}, {3, '\xa5'}};
+    for (const Case& c : cases) {
+        LinkWorld x;
+        Get_ErrorList(x.ctx);
+        x.l().CtVersion = QStringLiteral("0Z9");
+        x.display.panels[1] = QStringLiteral("before");
+        x.sim().faults.push_back(sim::GarbleFault("0RV", c.at, c.with));
+        EXPECT_EQ(CtVersionHyoji(*x.link), 1) << c.at;
+        EXPECT_EQ(x.l().CtVersion, QStringLiteral("0Z9")) << c.at;
+        EXPECT_EQ(x.display.panels[1], QStringLiteral("No version information")) << c.at;
+        ASSERT_EQ(x.msg.shown.size(), 2u) << c.at;
+        EXPECT_EQ(x.msg.shown[0].text, QStringLiteral("Communication error occurs!\r\nReceiving data is wrong!"));
+        EXPECT_EQ(x.msg.lastText(), QStringLiteral("Failed to get version information of controller."));
+        EXPECT_TRUE(x.l().TusinError) << c.at;
+        EXPECT_EQ(x.sim().received, (std::vector<QByteArray>{"0CM1", "0RV"})) << c.at;
+        EXPECT_FALSE(x.port->isOpen()) << c.at;
+    }
+    // Digits and upper-case letters of any kind are a version.
+    w.sim().state.version = "Z09";
+    EXPECT_EQ(CtVersionHyoji(*w.link), 0);
+    EXPECT_EQ(w.l().CtVersion, QStringLiteral("Z09"));
+}
+
 TEST_F(CommandsTest, ErrorCheck2Table) {
     struct Case {
         const char* reply;

@@ -8,6 +8,7 @@
 
 using namespace rer;
 using namespace rer::test;
+using rer::sim::GarbleFault;
 using rer::sim::SimFault;
 
 namespace {
@@ -64,11 +65,6 @@ TEST_F(HomeMoveTest, ReadHomeState) {
     EXPECT_EQ(ReadHomeState(*w.link), 0);
     EXPECT_FALSE(w.ctx.opt.HomeDone);
     EXPECT_FALSE(w.display.home);
-    // A character other than 0 or 1 leaves the lamp.
-    w.display.home = true;
-    w.sim().addCommand("0RH", [](sim::CtSim&, const QByteArray&) { return QByteArray("0RH7"); });
-    EXPECT_EQ(ReadHomeState(*w.link), 0);
-    EXPECT_TRUE(w.display.home);
 }
 
 TEST_F(HomeMoveTest, ReadHomeStateTimeout) {
@@ -154,6 +150,66 @@ TEST_F(HomeMoveTest, WriteOutputStateFailures) {
     ASSERT_EQ(w.msg.shown.size(), 1u);
     EXPECT_EQ(w.msg.lastText(), QStringLiteral("Communication error occurs!\r\nReceiving data is wrong!"));
     EXPECT_FALSE(w.l().OutputHenkoAri);
+}
+
+// A reply whose echo and length pass but that names another position, or
+// whose state, output or input digit is not one, fails its helper with
+// "Receiving data is wrong!": nothing of it is taken, no lamp or table
+// changes, nothing more is sent.
+TEST_F(HomeMoveTest, AReplyThatNamesAnotherRecordOrHoldsABadFieldIsRefused) {
+    struct Case {
+        const char* what;
+        SimFault fault;
+        int (*run)(ControllerLink&);
+        int failed;                     // the helper's failure
+        std::vector<QByteArray> sent;
+        bool homed;                     // HomeDone afterwards
+    } cases[] = {
+        {"home state not a digit", GarbleFault("0RH", 3, 'X'), ReadHomeState, -1, {"0RH"}, false},
+        {"home state neither 1 nor 0", GarbleFault("0RH", 3, '7'), ReadHomeState, -1, {"0RH"}, false},
+        {"home return answered as position 1", GarbleFault("0MP000", 5, '1'), HomeReturnMove, 1, {"0MP000"}, false},
+        {"home return answered with no position", GarbleFault("0MP000", 4, '#'), HomeReturnMoveNoTimeout, 1,
+         {"0MP000"}, false},
+        {"home return's outputs garbled", GarbleFault("0RO", 8, 'G'), HomeReturnMove, 1, {"0MP000", "0RO"}, true},
+        {"home return's outputs in lower case", GarbleFault("0RO", 4, 'f'), HomeReturnMove, 1, {"0MP000", "0RO"},
+         true},
+        {"move to 16 answered as 48", GarbleFault("0MP010", 4, '3'),
+         [](ControllerLink& l) { return MovePosiNo(l, 16); }, 1, {"0MP010"}, false},
+        {"move to 16 answered as 1F", GarbleFault("0MP010", 5, 'F'),
+         [](ControllerLink& l) { return MovePosiNo(l, 16); }, 1, {"0MP010"}, false},
+        {"inputs garbled", GarbleFault("0RI", 5, 'G'), ReadIoState, 1, {"0RI"}, false},
+        {"outputs garbled", GarbleFault("0RO", 4, 'G'), ReadIoState, 1, {"0RI", "0RO"}, false},
+        {"outputs in lower case", GarbleFault("0RO", 3, 'c'), ReadIoState, 1, {"0RI", "0RO"}, false},
+    };
+    for (const Case& c : cases) {
+        LinkWorld x;
+        Get_ErrorList(x.ctx);
+        x.sim().state.homeDone = true;
+        x.sim().state.inputs = "80000F";
+        x.sim().state.outputs = "3F0012";
+        x.l().IoInput[1][1] = x.l().IoOutput[2][2] = true;
+        const auto inputs = x.l().IoInput, outputs = x.l().IoOutput;
+        x.l().IoYomikomiTyu = true;
+        x.display.out1 = true;
+        x.display.home = true;
+        x.display.kanryo = QStringLiteral("7");
+        x.sim().faults.push_back(c.fault);
+        EXPECT_EQ(c.run(*x.link), c.failed) << c.what;
+        EXPECT_EQ(x.sim().received, c.sent) << c.what;
+        EXPECT_TRUE(x.l().TusinError) << c.what;
+        ASSERT_EQ(x.msg.shown.size(), 1u) << c.what;
+        EXPECT_EQ(x.msg.lastText(), QStringLiteral("Communication error occurs!\r\nReceiving data is wrong!"))
+            << c.what;
+        EXPECT_EQ(x.ctx.opt.HomeDone, c.homed) << c.what;
+        EXPECT_TRUE(x.display.home) << c.what;
+        EXPECT_TRUE(x.display.out1) << c.what;
+        EXPECT_FALSE(x.display.out2) << c.what;
+        EXPECT_EQ(x.display.kanryo, QStringLiteral("7")) << c.what;
+        EXPECT_TRUE(x.l().IoInput == inputs) << c.what;
+        EXPECT_TRUE(x.l().IoOutput == outputs) << c.what;
+        EXPECT_TRUE(x.l().IoYomikomiTyu) << c.what;
+        EXPECT_FALSE(x.port->isOpen()) << c.what;
+    }
 }
 
 // A move time-out of 0 or below written into the settings by hand is the

@@ -236,6 +236,42 @@ TEST_F(PtyTest, IoReadAndWrite) {
     EXPECT_EQ(pty.withSim([](CtSim& s) { return s.state.outputs; }), QByteArray("000002"));
 }
 
+// Through the real serial port: a home state, a home return, a move, an I/O
+// word and a version whose echo and length pass but that name another
+// record or hold a character their field does not take: each fails with
+// "Receiving data is wrong!" and nothing of it is taken.
+TEST_F(PtyTest, RepliesOfAnotherRecordOrWithABadFieldAreRefused) {
+    pty.withSim([](CtSim& s) { s.state.homeDone = true; });
+    struct Case {
+        const char* what;
+        SimFault fault;
+        int (*run)(ControllerLink&);
+        int failed;
+    } cases[] = {
+        {"home state", sim::GarbleFault("0RH", 3, 'G'), ReadHomeState, -1},
+        {"home return answered as 0MP001", sim::GarbleFault("0MP000", 5, '1'), HomeReturnMove, 1},
+        {"move to 16 answered as 0MP110", sim::GarbleFault("0MP010", 3, '1'),
+         [](ControllerLink& l) { return MovePosiNo(l, 16); }, 1},
+        {"inputs", sim::GarbleFault("0RI", 7, 'x'), ReadIoState, 1},
+        {"version", sim::GarbleFault("0RV", 4, '?'), CtVersionHyoji, 1},
+    };
+    w->l().IoInput[0][0] = true;
+    for (const Case& c : cases) {
+        w->msg.clear();
+        w->ctx.opt.HomeDone = false;
+        pty.withSim([&](CtSim& s) { s.faults.push_back(c.fault); });
+        EXPECT_EQ(c.run(*w->link), c.failed) << c.what;
+        ASSERT_FALSE(w->msg.shown.empty()) << c.what;
+        EXPECT_EQ(w->msg.shown.front().text, QStringLiteral("Communication error occurs!\r\nReceiving data is wrong!"))
+            << c.what;
+        EXPECT_TRUE(w->l().TusinError) << c.what;
+        EXPECT_FALSE(w->ctx.opt.HomeDone) << c.what;
+        EXPECT_TRUE(w->l().IoInput[0][0]) << c.what;
+        EXPECT_FALSE(w->port->isOpen()) << c.what;
+    }
+    EXPECT_EQ(w->l().CtVersion, QString());
+}
+
 TEST_F(PtyTest, ResetInPieces) {
     w->display.alarm = true;
     pty.withSim([](CtSim& s) { s.faults.push_back(SimFault(SimFault::Split, 20)); });

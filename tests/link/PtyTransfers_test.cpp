@@ -78,6 +78,10 @@ TEST_F(PtyTransferTest, Parameters) {
         fault(GarbleFault("0RD5", 5, 'G'));
         EXPECT_EQ(ReadParaFromCt(*w->link, p), 1);
         EXPECT_TRUE(pp.ParaFileData == before);
+        fault(GarbleFault("0RD2", 3, '3'));
+        EXPECT_EQ(ReadParaFromCt(*w->link, p), 1);
+        EXPECT_EQ(w->msg.lastText(), ReceivingDataWrongText(w->ctx));
+        EXPECT_TRUE(pp.ParaFileData == before);
         ASSERT_EQ(ReadParaFromCt(*w->link, p), 0);
         for (int row : {1, 7, 17, 19, 23, 24, 34})
             for (int axis : {0, 1}) {
@@ -109,6 +113,11 @@ TEST_F(PtyTransferTest, GroupData) {
     EXPECT_EQ(ReadGrpDataFromCt(*w->link), 1);
     EXPECT_TRUE(w->l().TusinError);
     EXPECT_EQ(w->ctx.grp.GrpFileData, before);
+    // Group 50 answered as group 51: told, nothing taken.
+    fault(GarbleFault("0RG32", 4, '3'));
+    EXPECT_EQ(ReadGrpDataFromCt(*w->link), 1);
+    EXPECT_EQ(w->msg.lastText(), ReceivingDataWrongText(w->ctx));
+    EXPECT_EQ(w->ctx.grp.GrpFileData, before);
     ASSERT_EQ(ReadGrpDataFromCt(*w->link), 0);
     for (int n = 1; n <= 99; ++n) {
         EXPECT_EQ(w->ctx.grp.GrpFileData[static_cast<size_t>(n)][0], w->ctx.grp.GrpData[static_cast<size_t>(n)][0]);
@@ -128,6 +137,10 @@ TEST_F(PtyTransferTest, SequenceMacros) {
     const SmTable before = w->ctx.sm.SmFileData;
     fault(GarbleFault("0RM9", 30, '#'));
     EXPECT_EQ(ReadSmDataFromCt(*w->link), 1);
+    EXPECT_EQ(w->ctx.sm.SmFileData, before);
+    fault(GarbleFault("0RM3", 17, 'e'));
+    EXPECT_EQ(ReadSmDataFromCt(*w->link), 1);
+    EXPECT_EQ(w->msg.lastText(), ReceivingDataWrongText(w->ctx));
     EXPECT_EQ(w->ctx.sm.SmFileData, before);
     ASSERT_EQ(ReadSmDataFromCt(*w->link), 0);
     for (size_t s = 0; s < 16; ++s)

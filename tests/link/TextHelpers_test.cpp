@@ -49,6 +49,36 @@ TEST(HexValue, DigitsOnly) {
     EXPECT_FALSE(HexValue(QStringLiteral("-1")).has_value());
 }
 
+// A field of a reply: its own width, upper-case hexadecimal digits only;
+// a garbled digit, a lower-case one or a reply too short is no value.
+TEST(WireHex, TheFieldOrNothing) {
+    struct Case {
+        const char* reply;
+        int at, width;
+        int want; // -1 = no value
+    } cases[] = {
+        {"0RP01A93101234", 6, 1, 9},       {"0RP01A93101234", 9, 5, 0x01234},
+        {"0RD0FFFFFF", 4, 6, 0xFFFFFF},    {"0RO3F0010", 3, 6, 0x3F0010},
+        {"0RO3G0010", 4, 1, -1},           {"0RO3f0010", 4, 1, -1},
+        {"0RO3F0010", 3, 7, -1},           {"0RO3F0010", 9, 1, -1},
+        {"0RG0100A 18", 8, 3, -1},         {"0RG0100A018", 8, 3, 0x018},
+        {"0RM1-", 4, 1, -1},               {"0RM1:", 4, 1, -1},
+        {"0RP001\r", 6, 1, -1},           {"0RD0", 0, 0, -1},
+        {"0RD0", -1, 2, -1},               {"0RD0FFFFFFFF", 4, 8, -1},
+    };
+    for (const Case& c : cases) {
+        const std::optional<int> got = WireHex(QString::fromLatin1(c.reply), c.at, c.width);
+        if (c.want < 0) {
+            EXPECT_FALSE(got.has_value()) << c.reply << " @" << c.at << "/" << c.width;
+        } else {
+            EXPECT_EQ(got, c.want) << c.reply << " @" << c.at << "/" << c.width;
+        }
+    }
+    EXPECT_TRUE(IsWireHex(u"0123456789ABCDEF"));
+    EXPECT_FALSE(IsWireHex(u"0123456789abcdef"));
+    EXPECT_FALSE(IsWireHex(u"\uFF10")); // a full-width digit
+}
+
 TEST(MoveClock, ElapsedAndMidnightWrap) {
     struct Case {
         double start, now, limit;

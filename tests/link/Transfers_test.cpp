@@ -286,6 +286,8 @@ TEST_F(TransferTest, ParameterReadFailureLeavesTheTable) {
         {GarbleFault("0RD4", 20, 'x'), true, "STROKE of axis 2 not hexadecimal"},
         {GarbleFault("0RD2", 21, ' '), true, "VEL9 with a blank"},
         {GarbleFault("0RD8", 24, 'Z'), true, "LS TIMER not hexadecimal"},
+        {GarbleFault("0RD5", 6, 'a'), true, "AUTODRIVE of axis 2 with a lower-case digit"},
+        {GarbleFault("0RD1", 3, '3'), true, "block 1 answered as block 3"},
     };
     for (const Case& c : cases) {
         for (Product p : {Product::TwoAxis, Product::OneAxis}) {
@@ -300,6 +302,9 @@ TEST_F(TransferTest, ParameterReadFailureLeavesTheTable) {
             EXPECT_TRUE(x.l().TusinError) << c.what;
             EXPECT_TRUE(x.ctx.para.of(p).ParaFileData == before) << c.what << " " << Name(p);
             EXPECT_EQ(x.msg.shown.size(), 1u) << c.what;
+            if (c.fault.kind == SimFault::Garble) {
+                EXPECT_EQ(x.msg.lastText(), ReceivingDataWrongText(x.ctx)) << c.what;
+            }
             EXPECT_EQ(bar.unloads, 1) << c.what;
             EXPECT_FALSE(x.port->isOpen()) << c.what;
         }
@@ -310,8 +315,14 @@ TEST_F(TransferTest, ParameterReadFailureLeavesTheTable) {
     EXPECT_EQ(w.ctx.para.two.ParaFileData[16][0].toNumber(), 10);
 }
 
-TEST_F(TransferTest, ParameterReadAcceptsLowerCaseDigits) {
+TEST_F(TransferTest, ParameterReadTakesOnlyUpperCaseDigits) {
+    FillParaTable(w.ctx.para.two.ParaFileData);
+    const ParaFileTable before = w.ctx.para.two.ParaFileData;
     ct().paramBlocks['0'] = "01f4" + QByteArray(28, '0');
+    EXPECT_EQ(ReadParaFromCt(*w.link), 1);
+    EXPECT_EQ(w.msg.lastText(), wrong());
+    EXPECT_TRUE(w.ctx.para.two.ParaFileData == before);
+    ct().paramBlocks['0'] = "01F4" + QByteArray(28, '0');
     ASSERT_EQ(ReadParaFromCt(*w.link), 0);
     EXPECT_EQ(w.ctx.para.two.ParaFileData[1][0].toNumber(), 500);
 }
@@ -446,6 +457,9 @@ TEST_F(TransferTest, GroupReadFailureLeavesTheTable) {
         {GarbleFault("0RG01", 5, 'G'), "start of group 1 not hexadecimal"},
         {GarbleFault("0RG32", 9, '-'), "end of group 50 not hexadecimal"},
         {GarbleFault("0RG63", 10, ' '), "end of group 99 with a blank"},
+        {GarbleFault("0RG05", 7, 'a'), "start of group 5 with a lower-case digit"},
+        {GarbleFault("0RG32", 4, '3'), "group 50 answered as group 51"},
+        {GarbleFault("0RG01", 3, 'X'), "group 1 answered with no group"},
     };
     for (const Case& c : cases) {
         LinkWorld x;
@@ -458,6 +472,9 @@ TEST_F(TransferTest, GroupReadFailureLeavesTheTable) {
         EXPECT_TRUE(x.l().TusinError) << c.what;
         EXPECT_EQ(x.ctx.grp.GrpFileData, before) << c.what;
         EXPECT_EQ(x.msg.shown.size(), 1u) << c.what;
+        if (c.fault.kind == SimFault::Garble) {
+            EXPECT_EQ(x.msg.lastText(), ReceivingDataWrongText(x.ctx)) << c.what;
+        }
         EXPECT_FALSE(x.port->isOpen()) << c.what;
     }
 }
@@ -583,6 +600,8 @@ TEST_F(TransferTest, MacroReadFailureLeavesTheTableAndBringsTheCommandsBack) {
         {GarbleFault("0RM1", 4, 'G'), "first command of macro 1"},
         {GarbleFault("0RM5", 20, 'g'), "macro 5"},
         {GarbleFault("0RM9", 35, '*'), "last data of macro 9"},
+        {GarbleFault("0RM2", 12, 'c'), "macro 2 with a lower-case digit"},
+        {GarbleFault("0RM5", 3, '6'), "macro 5 answered as macro 6"},
     };
     for (const Case& c : cases) {
         LinkWorld x;
@@ -596,6 +615,9 @@ TEST_F(TransferTest, MacroReadFailureLeavesTheTableAndBringsTheCommandsBack) {
         EXPECT_TRUE(x.l().TusinError) << c.what;
         EXPECT_EQ(x.ctx.sm.SmFileData, before) << c.what;
         EXPECT_EQ(x.msg.shown.size(), 1u) << c.what;
+        if (c.fault.kind == SimFault::Garble) {
+            EXPECT_EQ(x.msg.lastText(), ReceivingDataWrongText(x.ctx)) << c.what;
+        }
         EXPECT_EQ(bar.unloads, 1) << c.what;
         EXPECT_FALSE(bar.visible) << c.what;
     }

@@ -10,6 +10,7 @@
 #include "testsupport/AppFixture.h"
 #include "testsupport/NumericLocale.h"
 #include "testsupport/PositionLinkWorld.h"
+#include "testsupport/PtyLinkWorld.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,15 +50,16 @@ testing::AssertionResult StartProgram(test::PositionLinkWorld& w, int ct) {
     return testing::AssertionSuccess();
 }
 
+// The controller on a pseudo-terminal behind a path of its own, opened as
+// port 1 by a two-axis program through the real serial port.
+using PtyPositionWorld = test::PtyWorld<test::PositionLinkWorld>;
+
 TEST(PtyPosition, WriteThenReadBack) {
-    sim::PtySim pty;
-    pty.usePrivateLink();
-    ASSERT_TRUE(pty.start());
-    qputenv("RER6O250_COM1", pty.openPath().toLocal8Bit());
+    PtyPositionWorld x;
+    ASSERT_TRUE(x.start(1, false));
+    sim::PtySim& pty = x.pty;
     {
-        test::PositionLinkWorld w(1, false, std::make_unique<QtSerialPort>());
-        Get_ErrorList(w.ctx);
-        w.ctx.opt.PortNo = 1;
+        test::PositionLinkWorld& w = *x.world;
         pty.withSim([](CtSim& s) {
             for (char b : {'0', '4'}) s.state.paramBlocks[b].replace(14, 6, "0FFFFF");
         });
@@ -78,7 +80,47 @@ TEST(PtyPosition, WriteThenReadBack) {
                 EXPECT_EQ(back[i], shown[i]) << i;
             }
     }
-    qunsetenv("RER6O250_COM1");
+}
+
+// Through the real serial port: a position read answered with another
+// position or with a digit that is not one, and a stroke read before a
+// write answered with another block, are told as bad data; the grid and the
+// received table stay as they were and no position is written.
+TEST(PtyPosition, AnAnswerOfAnotherRecordOrWithABadDigitChangesNothing) {
+    PtyPositionWorld x;
+    ASSERT_TRUE(x.start(1, false));
+    sim::PtySim& pty = x.pty;
+    {
+        test::PositionLinkWorld& w = *x.world;
+        const QString wrong = QStringLiteral("Communication error occurs!\r\nReceiving data is wrong!");
+        pty.withSim([](CtSim& s) {
+            for (int n = 1; n <= 399; ++n) s.state.positions[size_t(n)] = sim::PositionRecord(1, 2, 1, n, 3, 3, 0, n, 0, 2, 4);
+        });
+        w.ctx.main.TitleOfShowFile = QStringLiteral("kept");
+        const auto grid = w.grid().snapshot();
+        const PosiFileTable received = w.ctx.pos.two.PosiFileData;
+        for (const sim::SimFault& f : {sim::GarbleFault("0RP0C8", 4, 'D'), sim::GarbleFault("0RP0C8", 12, 'G'),
+                                       sim::GarbleFault("0RP18F", 24, 'c')}) {
+            w.msg.clear();
+            pty.withSim([&](CtSim& s) { s.faults.push_back(f); });
+            EXPECT_FALSE(PosidataGetfromCtProc(w.ctx, *w.link, w.host, Product::TwoAxis)) << f.onlyFor.constData();
+            EXPECT_EQ(w.msg.lastText(), wrong) << f.onlyFor.constData();
+            EXPECT_EQ(w.grid().snapshot(), grid);
+            EXPECT_TRUE(w.ctx.pos.two.PosiFileData == received);
+            EXPECT_EQ(w.ctx.main.TitleOfShowFile, QStringLiteral("kept"));
+            EXPECT_FALSE(w.port->isOpen());
+        }
+
+        w.fillGrid();
+        w.msg.clear();
+        pty.withSim([](CtSim& s) {
+            s.received.clear();
+            s.faults.push_back(sim::GarbleFault("0RD4", 3, '5'));
+        });
+        EXPECT_FALSE(PosidataLoadtoCtProc(w.ctx, *w.link, w.host, Product::TwoAxis));
+        EXPECT_EQ(w.msg.lastText(), wrong);
+        EXPECT_EQ(pty.withSim([](CtSim& s) { return s.received; }), (std::vector<QByteArray>{"0CM1", "0RD0", "0RD4"}));
+    }
 }
 
 // A new user's first hour: ctsim as it starts, reached through the fixed

@@ -227,6 +227,38 @@ TEST(PositionWrite, RefusalsSendNothing) {
     }
 }
 
+// The stroke read before a write takes only the stroke of the block it
+// asked for, six upper-case hexadecimal digits; anything else sends no
+// position and is told.
+TEST(PositionWrite, AStrokeReadThatIsNotTheStrokeSendsNothing) {
+    struct Case {
+        sim::SimFault fault;
+        int axis; // whose limit the read was
+        const char* what;
+    } cases[] = {
+        {GarbleFault("0RD0", 3, '1'), 0, "block 0 answered as block 1"},
+        {GarbleFault("0RD4", 3, '5'), 1, "block 4 answered as block 5"},
+        {GarbleFault("0RD0", 23, 'f'), 0, "a lower-case digit in the stroke of axis 1"},
+        {GarbleFault("0RD4", 18, 'G'), 1, "a digit that is none in the stroke of axis 2"},
+    };
+    for (const Case& c : cases) {
+        for (int ctType : {1, 2}) {
+            Written w(ctType);
+            auto& limits = ctType == 1 ? w.ctx.posJob.StrokeSoftLimit : w.ctx.posJob.W3kStrokeSoftLimit;
+            limits = {-5, -5};
+            w.sim().faults.push_back(c.fault);
+            EXPECT_FALSE(w.write()) << c.what;
+            EXPECT_EQ(w.count("0WP"), 0) << c.what;
+            EXPECT_TRUE(w.l().TusinError) << c.what;
+            EXPECT_EQ(w.msg.lastText(), QStringLiteral("Communication error occurs!\r\nReceiving data is wrong!"))
+                << c.what;
+            EXPECT_EQ(limits[size_t(c.axis)], -5) << c.what;
+            EXPECT_FALSE(w.progress.visible) << c.what;
+            EXPECT_FALSE(w.port->isOpen()) << c.what;
+        }
+    }
+}
+
 TEST(PositionWrite, CommandTogglesTheFamilies) {
     Written w;
     PosidataLoadtoCt(w.ctx, *w.link, w.host);
@@ -284,7 +316,7 @@ TEST(PositionRead, FailureAtTheFirstMiddleAndLastPositionChangesNothing) {
 // ACC, WAY, ITPL, OUT, S/M) as well as the positions.
 TEST(PositionRead, ACharacterThatIsNotHexadecimalIsRefusedInEveryField) {
     for (int at = 6; at <= 24; ++at) {
-        for (char with : {'G', ' ', ':'}) {
+        for (char with : {'G', ' ', ':', 'a'}) {
             ReadWorld w;
             w.sim().faults.push_back(GarbleFault("0RP0C8", at, with));
             const auto before = w.grid().snapshot();
@@ -295,6 +327,37 @@ TEST(PositionRead, ACharacterThatIsNotHexadecimalIsRefusedInEveryField) {
             EXPECT_TRUE(w.l().TusinError) << at << with;
             EXPECT_EQ(w.grid().snapshot(), before) << at << with;
             EXPECT_TRUE(w.ctx.pos.two.PosiFileData == received) << at << with;
+        }
+    }
+}
+
+// A reply that names another position than the one asked for ends the read
+// there: nothing of it, or of the positions before it, is taken.
+TEST(PositionRead, AReplyThatNamesAnotherPositionIsRefused) {
+    struct Case {
+        sim::SimFault fault;
+        size_t sent; // reads that went out
+    } cases[] = {
+        {GarbleFault("0RP001", 5, '9'), 1},   // "0RP009"
+        {GarbleFault("0RP0C8", 4, 'D'), 200}, // "0RP0D8"
+        {GarbleFault("0RP18F", 3, '2'), 399}, // "0RP28F", no such position
+        {GarbleFault("0RP010", 5, 'x'), 16},  // "0RP01x", no number at all
+    };
+    for (const Case& c : cases) {
+        for (int ctType : {1, 2}) {
+            ReadWorld w(ctType);
+            w.sim().faults.push_back(c.fault);
+            const auto before = w.grid().snapshot();
+            const PosiFileTable received = w.ctx.pos.of(w.product()).PosiFileData;
+            EXPECT_FALSE(w.read()) << c.sent;
+            EXPECT_EQ(w.sim().received.size(), c.sent);
+            EXPECT_EQ(w.msg.lastText(), QStringLiteral("Communication error occurs!\r\nReceiving data is wrong!"))
+                << c.sent;
+            EXPECT_TRUE(w.l().TusinError) << c.sent;
+            EXPECT_EQ(w.grid().snapshot(), before) << c.sent;
+            EXPECT_TRUE(w.ctx.pos.of(w.product()).PosiFileData == received) << c.sent;
+            EXPECT_FALSE(w.progress.visible) << c.sent;
+            EXPECT_FALSE(w.port->isOpen()) << c.sent;
         }
     }
 }

@@ -136,6 +136,58 @@ TEST_F(IoMonitorTest, FailedReadStopsTheMonitorAndItCanStartAgain) {
     EXPECT_EQ(view.shown, 1);
 }
 
+// An output word with a digit that is not one is told and taken nowhere:
+// the lamps stay, and the next double-click's "0WO" carries the outputs the
+// controller last gave, whether the garbled read was a tick's own read (the
+// monitor stops) or the read after an output write (it goes on).
+TEST(IoMonitorReplies, AGarbledOutputDigitNeverBecomesAnOutputWord) {
+    struct Case {
+        int at;
+        char with;
+        bool afterWrite;
+    } cases[] = {{3, 'G', false}, {4, 'f', false}, {8, '#', false}, {5, 'G', true}, {7, 'a', true}};
+    for (const Case& c : cases) {
+        LinkWorld w;
+        ViewRecorder view;
+        IoMonitor mon{w.ctx, view};
+        w.ctx.link.ct = w.link.get();
+        mon.Form_Load();
+        const int out2 = IoMonitorTest::out("imgOutputOut2");
+        w.sim().state.outputs = "3F5A93";
+        mon.cmdIoMonitor_Click();
+        mon.Timer();
+        ASSERT_EQ(view.shown, 1) << c.at;
+        if (c.afterWrite) {
+            // OUT2 off; the read after the write is garbled.
+            mon.OutputLampDblClick(out2);
+            w.sim().faults.push_back(sim::GarbleFault("0RO", c.at, c.with));
+            mon.Timer();
+            EXPECT_EQ(w.sim().received.back(), QByteArray("0RO")) << c.at;
+            EXPECT_EQ(w.sim().state.outputs, QByteArray("3F5A91")) << c.at;
+        } else {
+            const LinkState::IoLampTable before = w.l().IoOutput;
+            w.sim().faults.push_back(sim::GarbleFault("0RO", c.at, c.with));
+            mon.Timer();
+            EXPECT_TRUE(w.l().IoOutput == before) << c.at;
+            EXPECT_EQ(view.shown, 1) << c.at;
+            // The monitor stopped; a double-click on a lamp marks it, the
+            // next start sends it.
+            EXPECT_FALSE(w.ctx.motion.IoCheckTyu) << c.at;
+            EXPECT_EQ(view.caption, QStringLiteral("Start Monitor")) << c.at;
+        }
+        ASSERT_EQ(w.msg.shown.size(), 1u) << c.at;
+        EXPECT_EQ(w.msg.lastText(), QStringLiteral("Communication error occurs!\r\nReceiving data is wrong!"));
+        EXPECT_TRUE(w.l().TusinError) << c.at;
+
+        mon.OutputLampDblClick(out2);
+        if (!w.ctx.motion.IoCheckTyu) mon.cmdIoMonitor_Click();
+        w.sim().received.clear();
+        mon.Timer();
+        ASSERT_FALSE(w.sim().received.empty()) << c.at;
+        EXPECT_EQ(w.sim().received.front(), QByteArray(c.afterWrite ? "0WO3F5A93" : "0WO3F5A91")) << c.at;
+    }
+}
+
 TEST_F(IoMonitorTest, UnansweredOutputWriteIsSentAgainNextTick) {
     mon.cmdIoMonitor_Click();
     mon.OutputLampDblClick(out("imgOutputP1"));

@@ -68,6 +68,12 @@ struct MotionPtyTest : ::testing::Test {
     std::vector<QByteArray> received() {
         return pty.withSim([](CtSim& s) { return s.received; });
     }
+    // The I/O monitor loaded, started and through its first tick.
+    void startMonitor(IoMonitor& mon) {
+        mon.Form_Load();
+        mon.cmdIoMonitor_Click();
+        mon.Timer();
+    }
 };
 
 } // namespace
@@ -98,9 +104,72 @@ TEST_F(MotionPtyTest, StartToEndRunJogAndIoTick) {
 
     NullIoView iv;
     IoMonitor mon(w->ctx, iv);
-    mon.Form_Load();
-    mon.cmdIoMonitor_Click();
-    mon.Timer();
+    startMonitor(mon);
     EXPECT_EQ(iv.shown, 1);
     EXPECT_TRUE(w->msg.shown.empty());
+}
+
+// Through the real serial port: a move answered with another position, a
+// group move with another group, an output word with a digit that is not
+// one. Each is told as bad data; nothing is reached, and the monitor's next
+// "0WO" carries the outputs the controller last gave.
+TEST_F(MotionPtyTest, AnswersOfAnotherRecordOrWithABadDigitAreTold) {
+    const QString wrong = QStringLiteral("Communication error occurs!\r\nReceiving data is wrong!");
+    pty.withSim([](CtSim& s) {
+        s.state.homeDone = true;
+        s.state.outputs = "3F5A93";
+        s.state.groups[26] = {16, 17};
+    });
+    NullRunView rv;
+    MoveRuns runs(w->ctx, rv);
+    runs.s.startPosiNo = 16;
+    runs.s.endPosiNo = 17;
+    struct Case {
+        const char* what;
+        sim::SimFault fault;
+        bool group;
+        QByteArray lastSent;
+    } cases[] = {
+        {"0MP010 answered 0MP01F", sim::GarbleFault("0MP010", 5, 'F'), false, "0MP010"},
+        {"the outputs after 0MP010 garbled", sim::GarbleFault("0RO", 6, 'G'), false, "0RO"},
+        {"0MG1A answered 0MG1B", sim::GarbleFault("0MG1A", 4, 'B'), true, "0MG1A"},
+    };
+    for (const Case& c : cases) {
+        w->msg.clear();
+        pty.withSim([&](CtSim& s) {
+            s.received.clear();
+            s.faults.push_back(c.fault);
+        });
+        if (c.group) {
+            runs.s.grpNo = 26;
+            runs.cmdGrpMove_Click();
+        } else {
+            runs.cmdSelectMove_Click();
+        }
+        EXPECT_EQ(received().back(), c.lastSent) << c.what;
+        EXPECT_TRUE(rv.reached.empty()) << c.what;
+        ASSERT_EQ(w->msg.shown.size(), 1u) << c.what;
+        EXPECT_EQ(w->msg.lastText(), wrong) << c.what;
+        EXPECT_FALSE(w->port->isOpen()) << c.what;
+    }
+
+    w->msg.clear();
+    NullIoView iv;
+    IoMonitor mon(w->ctx, iv);
+    startMonitor(mon);
+    ASSERT_EQ(iv.shown, 1);
+    pty.withSim([](CtSim& s) { s.faults.push_back(sim::GarbleFault("0RO", 4, 'f')); });
+    mon.Timer();
+    EXPECT_EQ(iv.shown, 1);
+    ASSERT_EQ(w->msg.shown.size(), 1u);
+    EXPECT_EQ(w->msg.lastText(), wrong);
+    EXPECT_FALSE(w->ctx.motion.IoCheckTyu);
+    int out2 = 0;
+    while (qstrcmp(kOutputLamps[out2].name, "imgOutputOut2") != 0) ++out2;
+    mon.OutputLampDblClick(out2);
+    mon.cmdIoMonitor_Click();
+    pty.withSim([](CtSim& s) { s.received.clear(); });
+    mon.Timer();
+    EXPECT_EQ(received(), (std::vector<QByteArray>{"0WO3F5A91", "0RI", "0RO"}));
+    EXPECT_EQ(w->msg.shown.size(), 1u);
 }

@@ -9,6 +9,7 @@
 
 using namespace rer;
 using namespace rer::test;
+using rer::sim::GarbleFault;
 using rer::sim::SimFault;
 
 namespace {
@@ -179,6 +180,64 @@ TEST_F(MoveRunsTest, DwellPauseEndsItAtOnce) {
     sent().clear();
     runs.cmdSelectMove_Click(); // resumes at 2
     EXPECT_EQ(moves(), (std::vector<QByteArray>{"0MP002", "0MP003"}));
+}
+
+// A move ends only on the answer that names its position or group, and the
+// outputs after it are taken only when every digit is one: any other answer
+// ends the run with "Receiving data is wrong!", the position is not shown as
+// reached and nothing more moves.
+TEST(MoveRunsReplies, AnAnswerOfAnotherPositionOrGroupEndsTheRun) {
+    enum Run { Program, ProgramNoSm, Single, Group };
+    struct Case {
+        const char* what;
+        Run run;
+        SimFault fault;
+        std::vector<QByteArray> moved;
+    } cases[] = {
+        {"0MP010 answered 0MP01F", Program, GarbleFault("0MP010", 5, 'F'), {"0MP010"}},
+        {"0MP010 answered 0MP110", Program, GarbleFault("0MP010", 3, '1'), {"0MP010"}},
+        {"0MM010 answered 0MM0E0", ProgramNoSm, GarbleFault("0MM010", 4, 'E'), {"0MM010"}},
+        {"single move 0MP010 answered 0MP0#0", Single, GarbleFault("0MP010", 4, '#'), {"0MP010"}},
+        {"outputs after the move garbled", Program, GarbleFault("0RO", 8, 'G'), {"0MP010"}},
+        {"outputs after the move in lower case", Single, GarbleFault("0RO", 4, 'f'), {"0MP010"}},
+        {"0MG1A answered 0MG1B", Group, GarbleFault("0MG1A", 4, 'B'), {"0MG1A"}},
+        {"0MG1A answered 0MG0A", Group, GarbleFault("0MG1A", 3, '0'), {"0MG1A"}},
+    };
+    for (const Case& c : cases) {
+        LinkWorld w;
+        Get_ErrorList(w.ctx);
+        w.ctx.link.ct = w.link.get();
+        w.sim().state.homeDone = true;
+        w.sim().state.outputs = "3F0013";
+        w.sim().state.groups[26] = {16, 17};
+        RunView view{w.display};
+        MoveRuns runs{w.ctx, view};
+        runs.s.program[1] = QStringLiteral("16");
+        runs.s.program[2] = QStringLiteral("17");
+        runs.s.noSqMcr1 = c.run == ProgramNoSm;
+        runs.s.startPosiNo = runs.s.endPosiNo = 16;
+        runs.s.singleMove = true;
+        runs.s.grpNo = 26;
+        w.sim().faults.push_back(c.fault);
+        switch (c.run) {
+        case Program:
+        case ProgramNoSm: runs.cmdMove_Click(); break;
+        case Single: runs.cmdSelectMove_Click(); break;
+        case Group: runs.cmdGrpMove_Click(); break;
+        }
+        std::vector<QByteArray> moved;
+        for (const auto& r : w.sim().received)
+            if (r.startsWith("0M")) moved.push_back(r);
+        EXPECT_EQ(moved, c.moved) << c.what;
+        EXPECT_TRUE(view.reached.empty()) << c.what;
+        EXPECT_FALSE(w.display.out1 || w.display.out2) << c.what;
+        ASSERT_EQ(w.msg.shown.size(), 1u) << c.what;
+        EXPECT_EQ(w.msg.lastText(), QStringLiteral("Communication error occurs!\r\nReceiving data is wrong!"))
+            << c.what;
+        EXPECT_TRUE(view.controls && !view.locked && view.grid) << c.what;
+        EXPECT_FALSE(runs.running()) << c.what;
+        EXPECT_FALSE(w.port->isOpen()) << c.what;
+    }
 }
 
 TEST_F(MoveRunsTest, GroupMoveWaitsUntilForcedEnding) {

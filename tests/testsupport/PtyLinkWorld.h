@@ -7,27 +7,34 @@
 #include "testsupport/LinkFixture.h"
 
 #include <memory>
+#include <utility>
 
 namespace rer::test {
 
-struct PtyLinkWorld {
+// World is LinkWorld or one built on it; start's arguments go to its
+// constructor before the port.
+template <class World>
+struct PtyWorld {
     sim::PtySim pty;
-    std::unique_ptr<LinkWorld> world;
+    std::unique_ptr<World> world;
 
     // False when no pseudo-terminal could be made.
-    bool start() {
+    template <class... Args>
+    bool start(Args&&... args) {
         pty.usePrivateLink();
         if (!pty.start()) return false;
         qputenv("RER6O250_COM1", pty.openPath().toLocal8Bit());
-        world = std::make_unique<LinkWorld>(std::make_unique<QtSerialPort>());
+        world = std::make_unique<World>(std::forward<Args>(args)..., std::make_unique<QtSerialPort>());
         Get_ErrorList(world->ctx);
         world->ctx.opt.PortNo = 1;
         return true;
     }
-    ~PtyLinkWorld() {
+    ~PtyWorld() {
         world.reset();
         qunsetenv("RER6O250_COM1");
     }
 };
+
+using PtyLinkWorld = PtyWorld<LinkWorld>;
 
 } // namespace rer::test

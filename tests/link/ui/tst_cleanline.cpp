@@ -566,8 +566,9 @@ private Q_SLOTS:
     // "Communication error occurs!", with no wait for a time-out (a group
     // move, whose wait has no limit, included); a reset goes on to its mode
     // line. One that spells another request ("0MG03..." for "0MG05", group 3
-    // moved before): it passes, and the job goes on, nothing else on the
-    // line; a caller that tests the number itself (the group read) refuses it.
+    // moved before) passes those tests; its caller, which tests the number
+    // itself, refuses it: "Receiving data is wrong!", no link check, nothing
+    // more sent, no move taken as ended.
     void aGarbledEchoIsToldAtOnce_data() {
         QTest::addColumn<int>("which");
         QTest::addColumn<QByteArray>("request");
@@ -579,7 +580,7 @@ private Q_SLOTS:
         QTest::newRow("group move") << 3 << QByteArray("0MG05") << false << S("0RH 0MG05 0CM0");
         QTest::newRow("group read, another group's echo: its own test") << 4 << QByteArray("0RG05") << true << S("");
         QTest::newRow("programmed run, another position's echo") << 2 << QByteArray("0MP001") << true
-                                                                 << S("0RH 0MP001 0RO 0MP002 0RO");
+                                                                 << S("0RH 0MP001");
         QTest::newRow("group move, another group's echo") << 3 << QByteArray("0MG05") << true << S("0RH 0MG05");
     }
     void aGarbledEchoIsToldAtOnce() {
@@ -626,7 +627,10 @@ private Q_SLOTS:
         }
         QVERIFY2(t.elapsed() < 900 || spelled, qPrintable(QString::number(t.elapsed())));
         QCOMPARE(Traffic(x.received()), traffic);
-        if (which == 1 || spelled) {
+        if (spelled) {
+            QCOMPARE(x.t.msg.shown.size(), size_t(1));
+            QCOMPARE(x.t.msg.lastText(), S("Communication error occurs!\r\nReceiving data is wrong!"));
+        } else if (which == 1) {
             QVERIFY2(x.t.msg.shown.empty(), qPrintable(x.t.msg.lastText()));
         } else {
             QCOMPARE(x.t.msg.shown.size(), size_t(1));
