@@ -5,6 +5,7 @@
 #include "catalogue/Conversion.h"
 #include "files/DataCodec.h"
 #include "files/Decimal.h"
+#include "files/FileHeader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,15 @@ QString longMissingText(const AppContext& ctx) {
                     QStringLiteral("No device list file.\r\n"
                                    "Put device list file in the folder in which the program is saved "
                                    "in order to indicate device information correctly."));
+}
+
+// A list file that may be cut short is there: the message names it and
+// says why; any other failure reads as a missing file.
+QString refusalText(const AppContext& ctx, const DataFileReader& in, const QString& path, bool longMessage) {
+    return ListFileRefusal(ctx, in, path,
+                           ctx.pick(QStringLiteral("機種のリストファイルの読み込みに失敗しました。"),
+                                    QStringLiteral("Fail to open device list file.")),
+                           longMessage ? longMissingText(ctx) : shortMissingText(ctx));
 }
 
 QString notFoundText(const AppContext& ctx) {
@@ -54,12 +64,11 @@ void deriveCells(DevListRecord& r) {
 // Reads a list file: the count item into record 0 and records 1 to N. With
 // a limit, a count above it fails after the limit is stored. Derived cells
 // are filled once every record is read. False when the file cannot be read,
-// ends early or its count does not fit 16 bits.
-bool readDevList(const QString& path, std::vector<DevListRecord>& records, int16_t& count,
+// ends early or its count does not fit 16 bits; `in` then tells why.
+bool readDevList(DataFileReader& in, const QString& path, std::vector<DevListRecord>& records, int16_t& count,
                  int limit) {
     records.clear();
     count = 0;
-    DataFileReader in;
     if (!in.open(path)) return false;
     const auto first = in.next();
     if (!first) return false;
@@ -89,8 +98,10 @@ std::optional<std::vector<DevListRecord>> readForLookup(AppContext& ctx, bool ne
                                                         const QString& series, bool longMessage) {
     std::vector<DevListRecord> records;
     int16_t count = 0;
-    if (!readDevList(ctx.programFile(DevListFileName(series, newType)), records, count, 0)) {
-        ctx.message(longMessage ? longMissingText(ctx) : shortMissingText(ctx));
+    DataFileReader in;
+    const QString path = ctx.programFile(DevListFileName(series, newType));
+    if (!readDevList(in, path, records, count, 0)) {
+        ctx.message(refusalText(ctx, in, path, longMessage));
         return std::nullopt;
     }
     return records;
@@ -145,10 +156,11 @@ int LoadDeviceListAxis(AppContext& ctx, Product p, int slot, int flag) {
 
     std::vector<DevListRecord> records;
     int16_t count = 0;
-    if (!readDevList(ctx.programFile(DevListFileName(series, newType)), records, count,
-                     kDevListMax)) {
+    DataFileReader in;
+    const QString path = ctx.programFile(DevListFileName(series, newType));
+    if (!readDevList(in, path, records, count, kDevListMax)) {
         s.ListError = true;
-        ctx.message(longMissingText(ctx));
+        ctx.message(refusalText(ctx, in, path, true));
         return 1;
     }
     s.List = std::move(records);

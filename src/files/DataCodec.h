@@ -63,6 +63,9 @@ public:
     // when the file could not be read, the program's own otherwise; empty
     // when nothing failed.
     QString error(int languageNo) const;
+    // The last item was refused because the file ends in it without a line
+    // end: the file is there and whole up to it, but may be cut short.
+    bool mayBeCut() const { return trouble_ == Trouble::MayBeCut; }
 
 private:
     void skipLineEnd();

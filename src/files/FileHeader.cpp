@@ -59,6 +59,11 @@ QString CellReason(const QString& name, const QString& text) {
     return name + QStringLiteral(" = ") + shown(text, false);
 }
 
+QString ListFileRefusal(const AppContext& ctx, const DataFileReader& r, const QString& path, const QString& failed,
+                        const QString& missing) {
+    return r.mayBeCut() ? FileFailureMessage(failed, path, r.error(ctx.opt.LanguageNo)) : missing;
+}
+
 void TellOtherKind(AppContext& ctx, const QString& refusal, const QString& path, FileReadFailure* why) {
     ctx.message(FileFailureMessage(refusal, path, QString()));
     if (why) why->told = true;

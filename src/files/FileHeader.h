@@ -35,6 +35,13 @@ QString NoItemsReason(const AppContext& ctx, const DataFileReader& r, int line);
 // A control character in the text is shown by its code: "5<7F>".
 QString CellReason(const QString& name, const QString& text);
 
+// The message of a list file beside the program that the reader refused:
+// when the file may be cut short (its last line ends without a line end),
+// `failed` over the file's name and why; for any other failure `missing`,
+// the list's own word that the file is not there as it should be.
+QString ListFileRefusal(const AppContext& ctx, const DataFileReader& r, const QString& path, const QString& failed,
+                        const QString& missing);
+
 // Tells that the file is of another kind than the reader's: its refusal,
 // over the file's name. The window that called the reader tells no more.
 void TellOtherKind(AppContext& ctx, const QString& refusal, const QString& path, FileReadFailure* why);

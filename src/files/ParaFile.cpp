@@ -53,7 +53,7 @@ bool WriteParaFile(AppContext& ctx, Product p, const QString& path) {
     return true;
 }
 
-bool ReadParaFile(AppContext& ctx, Product p, const QString& path, FileReadFailure* why) {
+bool ReadParaFile(AppContext& ctx, Product p, const QString& path, FileReadFailure* why, int* lastRow) {
     ProductParameters& pp = ctx.para.of(p);
     DataFileReader r;
     const auto fail = [&](const QString& reason) {
@@ -122,6 +122,7 @@ bool ReadParaFile(AppContext& ctx, Product p, const QString& path, FileReadFailu
         }
     }
     pp.ParaFileData = std::move(table);
+    if (lastRow) *lastRow = cursor - 1;
     return true;
 }
 

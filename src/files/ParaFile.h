@@ -20,8 +20,11 @@ bool WriteParaFile(AppContext& ctx, Product p, const QString& path);
 // number only when it is one as a whole ("12abc" is kept as its text). A
 // file that is not a parameter file is refused with a message; any other
 // failure sets ParaFileError without a message. `why`, when given, tells the caller
-// which, and why in the window's language.
-bool ReadParaFile(AppContext& ctx, Product p, const QString& path, FileReadFailure* why = nullptr);
+// which, and why in the window's language. `lastRow`, when given, gets the
+// last row of the table the file filled (a file of the other product holds
+// fewer rows, or more).
+bool ReadParaFile(AppContext& ctx, Product p, const QString& path, FileReadFailure* why = nullptr,
+                  int* lastRow = nullptr);
 // Empties rows 0..35 of the product's table.
 void ClearParaFileTable(AppContext& ctx, Product p);
 

@@ -2,6 +2,7 @@
 
 #include "files/DataCodec.h"
 #include "files/Decimal.h"
+#include "files/FileHeader.h"
 #include "files/ParaRows.h"
 
 #include <algorithm>
@@ -47,17 +48,22 @@ bool ReadStdPrm(AppContext& ctx, Product p) {
     std::array<int16_t, 2> counts = pp.StdPrmCount;
     for (int a = 0; a < AxesOf(p); ++a) {
         const QString series = axes[a].SelSeries;
+        const char* which = a == 0 ? "(1AXIS)" : "(2AXIS)";
+        const QString path = ctx.programFile(StdPrmFileName(series, ctx.dev.SelNewType[a]));
         DataFileReader r;
-        if (!r.open(ctx.programFile(StdPrmFileName(series, ctx.dev.SelNewType[a]))))
-            return fail(missingListText(ctx));
+        // A list the reader refused: cut short, or missing.
+        const auto refused = [&] {
+            return fail(ListFileRefusal(ctx, r, path, rejectText(ctx, which), missingListText(ctx)));
+        };
+        if (!r.open(path)) return refused();
         QString tag, kind;
         const bool header = r.nextText(tag) && r.nextText(kind);
         const auto count = r.next();
         const auto further = r.next();
         if (header && (tag != QLatin1String("VO-D6") ||
                        (kind != QLatin1String("KZ-STDPRM") && kind != QLatin1String("VT-STDPRM"))))
-            return fail(rejectText(ctx, a == 0 ? "(1AXIS)" : "(2AXIS)"));
-        if (!header || !count || !further) return fail(missingListText(ctx));
+            return fail(rejectText(ctx, which));
+        if (!header || !count || !further) return refused();
 
         StdPrmTable t(rows);
         t[0][0] = *count;
@@ -66,14 +72,14 @@ bool ReadStdPrm(AppContext& ctx, Product p) {
         counts[a] = int16_t(std::clamp(whole, -32768.0, 32767.0));
         const int16_t type = series != QLatin1String("KZ") ? 2 : (axes[a].SelVertical ? 1 : 0);
         for (double r0 = 1; r0 <= n; ++r0) {
-            if (r0 >= double(rows)) return fail(missingListText(ctx));
+            if (r0 >= double(rows)) return refused();
             StdPrmRecord& rec = t[size_t(r0)];
             const auto code = r.next();
-            if (!code) return fail(missingListText(ctx));
+            if (!code) return refused();
             rec[0] = *code;
             for (int e = 4; e <= 23; ++e) {
                 const auto v = r.next();
-                if (!v) return fail(missingListText(ctx));
+                if (!v) return refused();
                 rec[size_t(e)] = *v;
             }
             rec[24] = Value::number(type);
@@ -85,14 +91,18 @@ bool ReadStdPrm(AppContext& ctx, Product p) {
         tables[a] = std::move(t);
     }
 
+    const QString path = ctx.programFile(QStringLiteral("w6cmstpr.lst"));
     DataFileReader r;
-    if (!r.open(ctx.programFile(QStringLiteral("w6cmstpr.lst")))) return fail(missingListText(ctx));
+    const auto refused = [&] {
+        return fail(ListFileRefusal(ctx, r, path, rejectText(ctx, "(CMN)"), missingListText(ctx)));
+    };
+    if (!r.open(path)) return refused();
     QString tag, kind;
     const bool header = r.nextText(tag) && r.nextText(kind);
     const auto sections = r.next();
     if (header && (tag != QLatin1String("VO-D6") || kind != QLatin1String("KZ-CMNPRM")))
         return fail(rejectText(ctx, "(CMN)"));
-    if (!header || !sections) return fail(missingListText(ctx));
+    if (!header || !sections) return refused();
     StdPrmCmnTable cmn;
     static const char* const names[] = {"PG", "ETC", "SPECIAL"};
     size_t cursor = 0;
@@ -101,14 +111,14 @@ bool ReadStdPrm(AppContext& ctx, Product p) {
         QString name;
         double rowCount = 0, colCount = 0;
         if (!r.nextText(name) || name != QLatin1String(names[k < 2 ? int(k) : 2]))
-            return fail(missingListText(ctx));
-        if (!r.nextNumber(rowCount) || !r.nextNumber(colCount)) return fail(missingListText(ctx));
+            return refused();
+        if (!r.nextNumber(rowCount) || !r.nextNumber(colCount)) return refused();
         for (double i = 0; i < rowCount; ++i, ++cursor) {
-            if (cursor >= cmn.size()) return fail(missingListText(ctx));
+            if (cursor >= cmn.size()) return refused();
             for (double c = 0; c < colCount; ++c) {
-                if (c >= 4) return fail(missingListText(ctx));
+                if (c >= 4) return refused();
                 const auto v = r.next();
-                if (!v) return fail(missingListText(ctx));
+                if (!v) return refused();
                 cmn[cursor][size_t(c)] = *v;
             }
         }

@@ -229,10 +229,11 @@ static QString FileFailureText(const AppContext& ctx) {
 // The Open dialog, then the chosen file read into the file table; false
 // (after the message when the file was refused) when nothing was read.
 // Every value the file holds must fit the window as it stands, for Verify
-// and Print as for Open: a cell that is no number ("5x", "5<7F>") or does
-// not fit its field refuses the file. For the window to take (`open`), the
-// file must also hold every row the product has. The message names the
-// file and what was wrong with it.
+// and Print as for Open: a cell that is no number ("5x", "5<7F>"), does
+// not fit its field or is empty in a column the window uses refuses the
+// file. For the window to take (`open`), the file must also hold every row
+// the product has; Verify and Print take a file that lacks rows (one of the
+// other product). The message names the file and what was wrong with it.
 bool ParamEditor::readChosenFile(const QString& title, bool open) {
     const auto path = openDialog(title);
     if (!path) return false;
@@ -240,9 +241,11 @@ bool ParamEditor::readChosenFile(const QString& title, bool open) {
     pp.ParaFileError = false;
     const ParaFileTable before = pp.ParaFileData;
     FileReadFailure why;
-    bool ok = ReadParaFile(ctx_, p_, *path, &why) && !pp.ParaFileError;
+    int lastRow = 0;
+    bool ok = ReadParaFile(ctx_, p_, *path, &why, &lastRow) && !pp.ParaFileError;
     if (ok) {
-        if (const std::optional<ParaCell> misfit = ParaTableMisfit(pp.ParaFileData, p_, open)) {
+        if (const std::optional<ParaCell> misfit =
+                ParaTableMisfit(pp.ParaFileData, p_, open ? kParaRowCount : lastRow)) {
             ok = false;
             why.reason = ParaCellText(pp.ParaFileData, *misfit);
             pp.ParaFileData = before; // a refused file leaves the file table as it was

@@ -129,12 +129,13 @@ bool ParaBlankControls(const ParaControls& c, Product p) {
     return blank;
 }
 
-std::optional<ParaCell> ParaTableMisfit(const ParaFileTable& t, Product p, bool lacking) {
+std::optional<ParaCell> ParaTableMisfit(const ParaFileTable& t, Product p, int lastRowHeld) {
     for (const ParaRowDef& d : kParaRows) {
         if (!d.in(p)) continue;
         const size_t r = static_cast<size_t>(d.row);
+        const bool held = d.row <= lastRowHeld; // the row must hold a value for each axis used
         if (r >= t.size()) {
-            if (lacking) return ParaCell{d.row, 0};
+            if (held) return ParaCell{d.row, 0};
             continue;
         }
         const bool list = d.shown(p) && d.input.ctl != ParaCtl::Text;
@@ -142,7 +143,7 @@ std::optional<ParaCell> ParaTableMisfit(const ParaFileTable& t, Product p, bool 
         for (int axis = 0; axis < (d.perAxis() ? 2 : 1); ++axis) {
             const Value& v = t[r][static_cast<size_t>(axis)];
             if (v.isEmpty()) {
-                if (lacking && axis < used) return ParaCell{d.row, axis};
+                if (held && axis < used) return ParaCell{d.row, axis};
                 continue;
             }
             if (v.isText() && !StrictNumber(v.toText())) return ParaCell{d.row, axis};

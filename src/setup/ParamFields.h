@@ -69,10 +69,11 @@ struct ParaCell {
 // does not use) that fits its field in the record and on the line to the
 // controller; every list and option pair the window shows holds one of its
 // items. A table that fails would put values into the record that the user
-// never saw, or that no write could send. `lacking`: false where an empty
-// cell may stand for a row the file lacks (a file of the other product,
-// verified or printed: the listing leaves it blank).
-std::optional<ParaCell> ParaTableMisfit(const ParaFileTable& t, Product p, bool lacking = true);
+// never saw, or that no write could send. `lastRowHeld`: rows past it are
+// rows the file lacks, which may stay empty (a file of the other product,
+// verified or printed: the listing leaves them blank); an empty cell of a
+// row the file holds is refused all the same.
+std::optional<ParaCell> ParaTableMisfit(const ParaFileTable& t, Product p, int lastRowHeld = kParaRowCount);
 // The misfit as a message names it: "PUSH(1) = 70000".
 QString ParaCellText(const ParaFileTable& t, ParaCell c);
 

@@ -3,13 +3,17 @@
 // ends, a position file without the line end of its last record. Every kind
 // reads as the file the program saved, in both languages. A file cut at any
 // point of its last line is refused, or read as the file of the records
-// before it where it was cut at a line end.
+// before it where it was cut at a line end. A list file beside the program
+// without its last line end is refused as one that may be cut short.
+#include "catalogue/Catalogue.h"
 #include "files/FileHeader.h"
 #include "files/GrpSmFiles.h"
 #include "files/ParaFile.h"
 #include "files/PosiFile.h"
+#include "files/StdPrm.h"
 #include "FilesTestSupport.h"
 #include "mainwin/PositionCommands.h"
+#include "testsupport/EditsQuestions.h"
 #include "testsupport/GridTestContext.h"
 #include "testsupport/ParamFixture.h"
 #include "testsupport/PositionHostRecorder.h"
@@ -291,4 +295,74 @@ TEST(FileEndings, AMacroFileCutAfterAWholeMacroOpensAsThoseMacros) {
     EXPECT_EQ(f.ctx.sm.SmFileData[3][16], 4);
     EXPECT_EQ(f.ctx.sm.SmFileData[3][17], 77);
     EXPECT_EQ(f.ctx.sm.SmFileData[3][15], 3 * 10 + 15);
+}
+
+// A list file beside the program (a catalogue, a factory-parameter list)
+// whose last record is whole but lacks its line end may be cut short: its
+// reader refuses it and says so, over the file's name, in the program's
+// language; it does not call the file missing. With an end-of-file mark
+// after the record it is whole, and reads.
+TEST(FileEndings, AListFileWithoutItsLastLineEndMayBeCut) {
+    struct List {
+        const char* file;
+        const char* en;
+        const char* jp;
+        // Reads the list as its program would: true when it was read.
+        std::function<bool(AppContext&)> read;
+    };
+    const auto catalogue = [](const char* series, bool newType) {
+        return [series, newType](AppContext& ctx) {
+            ctx.dev.two[0].Series = QString::fromLatin1(series);
+            ctx.dev.DevNewType[0] = newType;
+            return LoadDeviceListAxis(ctx, Product::TwoAxis, 0, 0) == 0;
+        };
+    };
+    const auto factory = [](const char* series, bool newType) {
+        return [series, newType](AppContext& ctx) {
+            for (size_t a = 0; a < 2; ++a) {
+                ctx.dev.two[a].SelSeries = QString::fromLatin1(series);
+                ctx.dev.SelNewType[a] = newType;
+            }
+            return ReadStdPrm(ctx, Product::TwoAxis);
+        };
+    };
+    const char* device[] = {"Fail to open device list file.", "機種のリストファイルの読み込みに失敗しました。"};
+    const char* axis1[] = {"Fail to open standard parameter file for DI-D6. (1AXIS)",
+                           "DI-D6用の出荷時パラメータファイルの読み込みに失敗しました。(1AXIS)"};
+    const char* common[] = {"Fail to open standard parameter file for DI-D6. (CMN)",
+                            "DI-D6用の出荷時パラメータファイルの読み込みに失敗しました。(CMN)"};
+    const List lists[] = {
+        {"kzdevice.lst", device[0], device[1], catalogue("KZ", false)},
+        {"nkzdevice.lst", device[0], device[1], catalogue("KZ", true)},
+        {"vtdevice.lst", device[0], device[1], catalogue("VT", false)},
+        {"w6kzstpr.lst", axis1[0], axis1[1], factory("KZ", false)},
+        {"w6nkzstpr.lst", axis1[0], axis1[1], factory("KZ", true)},
+        {"w6vtstpr.lst", axis1[0], axis1[1], factory("VT", false)},
+        {"w6cmstpr.lst", common[0], common[1], factory("KZ", true)},
+    };
+    for (const List& l : lists)
+        for (int16_t language : {int16_t(2), int16_t(1)})
+            for (const bool marked : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << l.file << ", language " << language << (marked ? ", marked" : ""));
+                test::TestApp app({.language = language, .folder = test::AppOptions::Folder::OwnCopy,
+                                   .doubles = test::Doubles::None});
+                const QString path = app.ctx.programFile(QString::fromLatin1(l.file));
+                const QByteArray shipped = fileBytes(path);
+                ASSERT_TRUE(shipped.endsWith("\r\n"));
+                fileWith(path, shipped.chopped(2) + (marked ? "\x1a" : ""));
+                const bool read = l.read(app.ctx);
+                if (marked) {
+                    EXPECT_TRUE(read);
+                    EXPECT_EQ(test::MessageTexts(app.msg), QStringList());
+                    continue;
+                }
+                EXPECT_FALSE(read);
+                const QString reason = language == 1
+                    ? QStringLiteral("ファイルが途中で切れている可能性があります（%1行目の終わりに改行がありません）")
+                    : QStringLiteral("the file may be cut short: line %1 ends without a line end");
+                EXPECT_EQ(test::MessageTexts(app.msg),
+                          QStringList{QString::fromUtf8(language == 1 ? l.jp : l.en) + QStringLiteral("\r\n") +
+                                      QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+                                      reason.arg(shipped.count('\n'))});
+            }
 }

@@ -846,6 +846,56 @@ private Q_SLOTS:
         whole(p.t.ctx.res(498));
     }
 
+    // The status bar's panels never show a text cut short, not even for the
+    // moment between the bar laying them out anew and sharing out its room:
+    // every time a panel paints, its text fits it. At 1280x1024 x1.5 (two-axis,
+    // English) the version that comes into the first panel leaves the pulse
+    // rates a pixel to spare once the room between the panels has given way.
+    void aPanelNeverPaintsItsTextCut_data() { ProductsAndLanguages(); }
+    void aPanelNeverPaintsItsTextCut() {
+        QFETCH(int, ctType);
+        QFETCH(int, language);
+        Program p(ctType, language);
+        frmMain& main = *p.main;
+        QVERIFY(Program::up(&main));
+        // Each paint of a panel whose text is wider than its room.
+        class CutPaints : public QObject {
+        public:
+            bool eventFilter(QObject* o, QEvent* e) override {
+                if (e->type() == QEvent::Paint)
+                    if (auto* panel = qobject_cast<QLabel*>(o)) {
+                        const int room = panel->contentsRect().width() - 2 * panel->margin();
+                        const int text = panel->fontMetrics().horizontalAdvance(panel->text());
+                        if (text > room)
+                            seen << QStringLiteral("%1 \"%2\" %3 wide in %4")
+                                        .arg(o->objectName(), panel->text()).arg(text).arg(room);
+                    }
+                return false;
+            }
+            QStringList seen;
+        } cut;
+        for (int i = 1; i <= 5; ++i) main.statusPanel(i)->installEventFilter(&cut);
+        const auto paintedWhole = [&](const QString& first) {
+            // Until every panel is painted with the texts as they are now.
+            QVERIFY(QTest::qWaitFor([&] { return main.statusPanel(1)->text() == first; }, 5000));
+            QVERIFY(WindowSystemSettled(&main));
+            QTest::qWait(200);
+            QVERIFY2(cut.seen.isEmpty(), qPrintable(QStringLiteral("in a window %1 wide: ").arg(main.width()) +
+                                                    cut.seen.join(S("; "))));
+        };
+        // The version the controller gives, then the wait for an answer the
+        // controller owes over it, then the version again.
+        main.runCommand(S("mnuShowCtversion"));
+        paintedWhole(p.t.ctx.res(499) + S("1A3"));
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(p.t.ctx.link.ct);
+        p.t.ctx.link.ct->display().setOwedWait(true);
+        paintedWhole(language == 1 ? S("ｺﾝﾄﾛｰﾗの応答を待っています") : S("Waiting for the controller"));
+        if (QTest::currentTestFailed()) return;
+        p.t.ctx.link.ct->display().setOwedWait(false);
+        paintedWhole(p.t.ctx.res(499) + S("1A3"));
+    }
+
     // View > Tool bar and View > Status bar, hidden and shown again: the
     // window gives back exactly the height the bar took, as it opened and
     // at its smallest height.

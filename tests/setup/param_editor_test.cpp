@@ -287,6 +287,62 @@ TEST(ParamEditorPrint, AFileOfTheOtherProductPrintsWhatItHolds) {
     e.expectFrameClosed(false);
 }
 
+// An empty number cell of an axis the window uses refuses Verify File and
+// Print File as it refuses Open, with Open's reason; nothing is compared or
+// printed. The one-axis window leaves axis 2 out of use: there an empty
+// cell is taken, as Open takes it.
+TEST(ParamEditorFiles, AnEmptyCellOfAnAxisInUseRefusesVerifyAndPrint) {
+    for (Product p : {kTwo, kOne})
+        for (int axis : {0, 1}) {
+            SCOPED_TRACE(std::string(Name(p)) + ", axis " + std::to_string(axis + 1));
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("hole.pmd"));
+            {
+                Editor w(p);
+                w.rec() = ValidParaRecord(p);
+                ASSERT_TRUE(WriteParaFile(w.ctx(), p, path));
+            }
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            QByteArray bytes = f.readAll();
+            // OFFSET's row: "value 1,value 2" after the HOME section's head.
+            const qsizetype row = bytes.indexOf("\"HOME\",6,2\r\n") + 12;
+            const qsizetype comma = bytes.indexOf(',', row), end = bytes.indexOf("\r\n", row);
+            ASSERT_GT(comma, row);
+            bytes = axis == 0 ? bytes.left(row) + bytes.mid(comma) : bytes.left(comma + 1) + bytes.mid(end);
+            f.resize(0);
+            f.write(bytes);
+            f.close();
+            const bool refused = axis < (p == kTwo ? 2 : 1);
+            const QString refusal = QStringLiteral("Fail to open parameter file.\r\n") +
+                                    QDir::toNativeSeparators(path) + QStringLiteral(": OFFSET(%1) = ").arg(axis + 1);
+
+            for (const bool open : {true, false}) {
+                Editor e(p);
+                e.show(ValidParaRecord(p));
+                e.editor->markClean();
+                const ParaControls shown = e.window.c;
+                e.files.answer(path);
+                if (open)
+                    e.editor->cmdReadParaFile_Click();
+                else
+                    e.editor->cmdConpareFile_Click();
+                EXPECT_EQ(e.msg().lastText(), refused ? refusal
+                                              : open  ? QString()
+                                                      : QStringLiteral("Result of Verify - OK"));
+                EXPECT_EQ(e.window.c.text, shown.text);
+            }
+
+            Editor e(p);
+            e.files.answer(path);
+            e.files.answerPrinter(true);
+            e.editor->cmdParaFilePrint_Click();
+            EXPECT_EQ(e.msg().lastText(), refused ? refusal : QStringLiteral("Printing parameters saved into the file."));
+            EXPECT_EQ(e.files.printerShown, refused ? 0 : 1);
+            EXPECT_EQ(countOps(e.printer, RecordingPrintSurface::Op::EndDoc), refused ? 0 : 1);
+        }
+}
+
 // -------------------------------------------------------- factory values
 
 TEST(ParamEditorFactory, ValuesOfThePickedActuators) {

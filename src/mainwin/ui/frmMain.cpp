@@ -114,20 +114,26 @@ public:
         bar->setContentsMargins(0, 0, gap_, 0);
         bar->installEventFilter(this);
     }
+    // The bar sees these before it lays its panels out for them: the room is
+    // shared out first, so that the layout they make, and what it paints,
+    // never cuts a panel short (a panel's text grown into the room between
+    // the panels, the bar narrowed).
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::LayoutRequest) {
             window_->setMinimumWidth(std::min(fullWidth(), RoomOnScreen(*window_).width()));
+            share();
             schedule();
         } else if (e->type() == QEvent::Resize || e->type() == QEvent::Show) {
+            share();
             schedule();
         }
         return false;
     }
 
 private:
-    // Shares out the room once the bar has laid its panels out anew (their
-    // texts changed, the bar was resized or shown; a relayout may also make
-    // the row anew).
+    // Shares out the room again once the bar has laid its panels out anew:
+    // the bar may make its row anew as it does, with the room between the
+    // panels it starts with.
     void schedule() {
         if (pending_) return;
         pending_ = true;

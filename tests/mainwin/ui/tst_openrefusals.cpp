@@ -2,7 +2,7 @@
 // language, with the file's name and why: binary files, a UTF-8 byte-order
 // mark, empty and missing files, files cut short, cut inside their last
 // number or of their first line only, a text or a byte 7F in a number
-// cell, a position number beyond 399, a position file whose items are
+// cell, an empty number cell of a parameter file, a position number beyond 399, a position file whose items are
 // separated by ";" and files of another kind, through the real position
 // windows of both products, the group and macro windows and the parameter
 // windows of both products. The window stays as it was. Files as editors
@@ -185,6 +185,12 @@ QByteArray textInANumberCell(Kind k, const QByteArray& whole, const QByteArray& 
     return b;
 }
 
+// A good parameter file whose axis-2 OFFSET is empty.
+QByteArray axis2OffsetEmpty(const QByteArray& whole) {
+    const qsizetype comma = whole.indexOf(',', whole.indexOf("\"HOME\",6,2\r\n") + 12);
+    return whole.left(comma + 1) + whole.mid(whole.indexOf("\r\n", comma));
+}
+
 // The good position file as a spreadsheet under a German locale exports it:
 // ";" between the items.
 QByteArray semicolons(const QByteArray& whole) {
@@ -212,6 +218,8 @@ std::optional<QString> reasonFor(const QString& file, Win w, int16_t language, c
     if (file == S("semicolons"))
         return (jp ? S("2行目にカンマで区切られた項目がありません: ") : S("line 2 holds no comma-separated items: ")) +
                S("\"KZ- 28L-100\";\"KZ- 28L-100\";\"OLD\";\"OLD\"");
+    if (file == S("empty number cell")) return S("OFFSET(1) = ");
+    if (file == S("empty axis-2 cell")) return S("OFFSET(2) = ");
     for (const QString& cell : {S("12abc"), S("5<7F>")}) {
         if (file != (cell == S("12abc") ? S("text in a number cell") : S("byte 7F in a number cell"))) continue;
         switch (kindOf(w)) {
@@ -339,6 +347,7 @@ private Q_SLOTS:
                                   S("missing"),         S("cut short"),             S("last item cut"),
                                   S("first line only"), S("text in a number cell"), S("byte 7F in a number cell")};
                 if (kindOf(w) == Kind::Posi) files << S("position 400") << S("semicolons");
+                if (kindOf(w) == Kind::Para) files << S("empty number cell");
                 for (Kind k : {Kind::Posi, Kind::Grp, Kind::Sm, Kind::Para})
                     if (k != kindOf(w)) files << S("a %1 file").arg(S(nameOf(k)));
                 for (const QString& f : files)
@@ -372,6 +381,8 @@ private Q_SLOTS:
             writeBytes(path, textInANumberCell(kindOf(w), goodFile(kindOf(w), p, dir.path()), "12abc"));
         } else if (file == S("byte 7F in a number cell")) {
             writeBytes(path, textInANumberCell(kindOf(w), goodFile(kindOf(w), p, dir.path()), "5\x7f"));
+        } else if (file == S("empty number cell")) {
+            writeBytes(path, textInANumberCell(kindOf(w), goodFile(kindOf(w), p, dir.path()), ""));
         } else if (file == S("semicolons")) {
             writeBytes(path, semicolons(goodFile(kindOf(w), p, dir.path())));
         } else if (file == S("first line only")) {
@@ -435,12 +446,16 @@ private Q_SLOTS:
         for (int16_t language : {int16_t(2), int16_t(1)})
             for (Win w : {Win::Grp, Win::Sm, Win::Para2, Win::Para1})
                 for (bool verify : {true, false}) {
-                    const QStringList files{S("empty"),
-                                            S("cut short"),
-                                            S("last item cut"),
-                                            S("first line only"),
-                                            S("text in a number cell"),
-                                            S("byte 7F in a number cell")};
+                    QStringList files{S("empty"),
+                                      S("cut short"),
+                                      S("last item cut"),
+                                      S("first line only"),
+                                      S("text in a number cell"),
+                                      S("byte 7F in a number cell")};
+                    // An empty number cell of an axis the window uses (the
+                    // one-axis window leaves axis 2 out of use).
+                    if (kindOf(w) == Kind::Para) files << S("empty number cell");
+                    if (w == Win::Para2) files << S("empty axis-2 cell");
                     for (const QString& f : files)
                         QTest::newRow(qPrintable(S("%1, %2, %3, %4")
                                                      .arg(S(nameOf(w)), verify ? S("verify") : S("print"), f,
@@ -468,6 +483,10 @@ private Q_SLOTS:
             writeBytes(path, firstRecords(good, 1));
         else if (file == S("text in a number cell"))
             writeBytes(path, textInANumberCell(kindOf(w), good, "12abc"));
+        else if (file == S("empty number cell"))
+            writeBytes(path, textInANumberCell(kindOf(w), good, ""));
+        else if (file == S("empty axis-2 cell"))
+            writeBytes(path, axis2OffsetEmpty(good));
         else
             writeBytes(path, textInANumberCell(kindOf(w), good, "5\x7f"));
 
@@ -499,6 +518,8 @@ private Q_SLOTS:
         QVERIFY(reason);
         QCOMPARE(told, QStringList{text + S("\r\n") + QDir::toNativeSeparators(path) + S(": ") + *reason});
         QCOMPARE(o.shows(), before);
+        QCOMPARE(o.t.files.printerShown, 0);
+        QVERIFY(o.t.printer.texts().empty());
     }
 
     // A file as the program saves it, then as editors leave it: without its
