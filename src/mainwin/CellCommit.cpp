@@ -110,7 +110,12 @@ CommitOutcome EditTorikomi(AppContext& ctx, Product p, const QString& editorText
         {
             std::optional<PositionGrid::Hidden> hide;
             if (severalCells) hide.emplace(g);
-            for (int k = r0; k <= r1; ++k) g.setText(k, c, *stored);
+            // Typed again, a cell is mended even where it shows the text it
+            // showed before.
+            for (int k = r0; k <= r1; ++k) {
+                g.setText(k, c, *stored);
+                g.setCutEntry(k, c, QString());
+            }
         }
         out.accepted = true;
         out.beep = severalCols || cut;
@@ -118,6 +123,7 @@ CommitOutcome EditTorikomi(AppContext& ctx, Product p, const QString& editorText
     } else {
         if (severalCols) g.setSelection(r, c);
         g.setText(r, c, QString());
+        g.setCutEntry(r, c, QString());
         out.beep = true;
     }
     g.Tag = kDataChange;

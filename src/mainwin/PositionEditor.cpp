@@ -107,6 +107,7 @@ void SetUpPositionGrid(AppContext& ctx, Product p) {
     const bool mm = ctx.opt.DispMmUnit;
     const auto& axes = ctx.dev.axes(p);
     PositionGrid::Hidden hide(g);
+    g.clearCutEntries();
     g.setCols(cols);
     g.setRowHeight(0, 300);
     for (int r = 1; r <= kLastRow; ++r) g.setRowHeight(r, 250);

@@ -64,6 +64,9 @@ void KzDataHyoji(AppContext& ctx, Product p) {
     PositionGrid& g = ctx.grid.of(p);
     const auto& data = ctx.pos.of(p).PosiData;
     const bool mm = ctx.opt.DispMmUnit;
+    // The table shown is the table replaced: no entry typed into the old
+    // one holds any more.
+    g.clearCutEntries();
     {
         PositionGrid::Hidden hide(g);
         for (int r = 1; r < kPosiRows; ++r) {
@@ -178,6 +181,7 @@ void PosiNewCmd(AppContext& ctx, PositionHost& host) {
     const auto& axes = ctx.dev.axes(p);
     const bool two = p == Product::TwoAxis;
     const QStringList row = NewRowTexts(p, ctx.opt.DispMmUnit, IsSpecialModel(axes[0]), two && IsSpecialModel(axes[1]));
+    g.clearCutEntries();
     {
         PositionGrid::Hidden hide(g);
         for (int r = 1; r < kPosiRows; ++r)

@@ -1,6 +1,7 @@
 // Typed cell values: per-column checks of the in-cell editor's commit and
 // the whole-table position check.
 #include "catalogue/CatalogueTables.h"
+#include "mainwin/PositionCommands.h"
 #include "mainwin/PositionEditor.h"
 #include "mainwin/PositionGrid.h"
 #include "testsupport/GridTestContext.h"
@@ -344,6 +345,56 @@ TEST(PendingEntry, ACutEntryStopsOnEveryPositionItWentIntoUntilMended) {
             EXPECT_FALSE(t.ctx.main.PosiDataCheckError) << what;
             EXPECT_TRUE(t.msg.shown.empty()) << what;
         }
+    }
+}
+
+// "33,33" over POSI1 of positions 5 to 9. A cell written with the text it
+// already shows (a paste of the row as it stands, any rewrite of the cell)
+// keeps its refusal; another text ends it, and so does the user typing into
+// it again, also the text it shows. A table replaced whole (as a file or the
+// controller's data are shown) holds no refusal, even where a cell shows what
+// it showed before.
+TEST(PendingEntry, ACellWrittenWithTheTextItShowsKeepsItsRefusal) {
+    for (int ct : {1, 2}) {
+        const std::string what = "product " + std::to_string(ct);
+        GridTestContext t(ct, 2, true);
+        const Product p = productOf(ct);
+        SetUpPositionGrid(t.ctx, p);
+        PositionGrid& g = t.ctx.grid.of(p);
+        const auto named = [&] {
+            t.msg.clear();
+            PosiDataCheck(t.ctx, p);
+            std::vector<int> rows;
+            for (int r = 1; r <= 399; ++r)
+                if (t.ctx.pos.of(p).PosiNgRow[std::size_t(r - 1)]) rows.push_back(r);
+            return rows;
+        };
+        g.setCurrent(5, 4);
+        g.setSelection(9, 4);
+        LeaveInEditor(t, p, QStringLiteral("33,33"));
+        EXPECT_EQ(named(), (std::vector<int>{5, 6, 7, 8, 9})) << what;
+
+        g.setText(5, 4, QStringLiteral(" 33.000"));
+        QStringList row6;
+        for (int c = 1; c <= LastColumn(p); ++c) row6 << g.text(6, c);
+        t.clipboard.setText(row6.join(QLatin1Char('\t')));
+        g.setCurrent(6, 1);
+        PosiPasteProc(t.ctx, p);
+        EXPECT_EQ(g.text(6, 4), QStringLiteral(" 33.000")) << what;
+        EXPECT_EQ(named(), (std::vector<int>{5, 6, 7, 8, 9})) << what;
+        EXPECT_TRUE(t.msg.lastText().contains(QStringLiteral("Position No.6 POSI"))) << what;
+
+        g.setText(7, 4, QStringLiteral("  1.500"));
+        g.setCurrent(8, 4);
+        EXPECT_TRUE(EditTorikomi(t.ctx, p, QStringLiteral("33.000")).accepted) << what;
+        EXPECT_EQ(named(), (std::vector<int>{5, 6, 9})) << what;
+
+        // Shown whole from the tables, as Open and Read show them: position
+        // 5 shows 33 mm again.
+        t.ctx.pos.PosiValue[5][2] = Value::number(33);
+        KzDataHyoji(t.ctx, p);
+        EXPECT_EQ(g.text(5, 4), QStringLiteral(" 33.000")) << what;
+        for (int r = 5; r <= 9; ++r) EXPECT_TRUE(g.cutEntry(r, 4).isEmpty()) << what << " row " << r;
     }
 }
 
