@@ -74,6 +74,14 @@ bool CommentFitsFile(const QString& comment);
 // by the language.
 QString UnsavableCommentText(const AppContext& ctx, int position);
 
+// A list of positions for a box (each number followed by "," or "、"):
+// past the first 20, how many more there are (" and 379 more",
+// "ほか379箇所"), so that a box over all 399 positions fits its screen.
+QString ShownPositionList(const AppContext& ctx, const QString& list);
+// The position check's refusal, "No data or invalid data ...", over the
+// positions of `list` (as ShownPositionList shows them), with `after` below.
+void RefuseInvalidPositions(AppContext& ctx, const QString& list, const QString& after = QString());
+
 // The row and clipboard commands with their checks and messages
 // (PosiGyoInsertProc, PosiGyoDeleteProc, PosiCopyProc, PosiPasteProc and
 // the one-axis twins).

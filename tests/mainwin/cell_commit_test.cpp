@@ -398,6 +398,69 @@ TEST(PendingEntry, ACellWrittenWithTheTextItShowsKeepsItsRefusal) {
     }
 }
 
+// The list of positions in a box names the first 20 and says how many more
+// there are, in the list's own separator and the box's language.
+TEST(PositionLists, PastTheFirstTwentyTheListSaysHowManyMore) {
+    const auto list = [](int n, const char16_t* sep) {
+        QString out;
+        for (int r = 1; r <= n; ++r) out += QString::number(r) + QString::fromUtf16(sep);
+        return out;
+    };
+    struct Case {
+        int language, count;
+        const char16_t* sep;
+        QString shown;
+    };
+    const Case cases[] = {
+        {2, 0, u",", QString()},
+        {2, 19, u",", list(19, u",")},
+        {2, 20, u",", list(20, u",")},
+        {2, 21, u",", list(20, u",") + QStringLiteral(" and 1 more")},
+        {2, 399, u",", list(20, u",") + QStringLiteral(" and 379 more")},
+        {1, 399, u"、", list(20, u"、") + QStringLiteral("ほか379箇所")},
+        // The soft limit's list, "、" in both languages.
+        {2, 30, u"、", list(20, u"、") + QStringLiteral(" and 10 more")},
+    };
+    for (const Case& c : cases) {
+        GridTestContext t(1, c.language, true);
+        EXPECT_EQ(ShownPositionList(t.ctx, list(c.count, c.sep)), c.shown) << c.language << " " << c.count;
+    }
+}
+
+// "33,33" typed over all 399 positions: the stop names the first 20
+// positions and the first 10 cells, and counts the rest, in both languages,
+// so that its box fits the screen.
+TEST(PendingEntry, ACutEntryOverEveryPositionIsToldInAFewLines) {
+    for (int language : {1, 2}) {
+        GridTestContext t(1, language, true);
+        SetUpPositionGrid(t.ctx, Product::TwoAxis);
+        PositionGrid& g = t.ctx.grid.of(Product::TwoAxis);
+        g.setCurrent(1, 4);
+        g.setSelection(399, 4);
+        LeaveInEditor(t, Product::TwoAxis, QStringLiteral("33,33"));
+        PosiDataCheck(t.ctx, Product::TwoAxis);
+        EXPECT_EQ(t.ctx.main.SumOfMukoPosi, 399);
+        QString first20, lines;
+        for (int r = 1; r <= 20; ++r) first20 += QString::number(r) + (language == 1 ? QStringLiteral("、") : QStringLiteral(","));
+        for (int r = 1; r <= 10; ++r)
+            lines += language == 1 ? QStringLiteral("\r\nポジションNo%1 位置1：「33,33」は数値ではありません。").arg(r)
+                                   : QStringLiteral("\r\nPosition No.%1 POSI1: \"33,33\" is not a number.").arg(r);
+        const QString told =
+            language == 1
+                ? QStringLiteral("データがないか、不正なデータが含まれている箇所があります。\r\n"
+                                 "以下に示す位置Noのデータを確認してから再度行って下さい。\r\nポジションNo,") +
+                      first20 + QStringLiteral("ほか379箇所\r\n") + lines +
+                      QStringLiteral("\r\n（ほかに数値でないセルが389個あります）")
+                : QStringLiteral("No data or invalid data in some position No. .\r\nConfirm the Position data "
+                                 "indicated below, and tyr it again.\r\n Position No.") +
+                      first20 + QStringLiteral(" and 379 more.\r\n") + lines +
+                      QStringLiteral("\r\n(and 389 more cells that are not numbers)");
+        EXPECT_EQ(t.msg.lastText(), told) << language;
+        // The whole list stays with the check.
+        EXPECT_TRUE(t.ctx.main.Error_Posi.endsWith(language == 1 ? QStringLiteral("398、399、") : QStringLiteral("398,399,")));
+    }
+}
+
 // ---- The whole-table check
 
 class PosiCheck : public ::testing::Test {

@@ -694,6 +694,53 @@ private Q_SLOTS:
         QCOMPARE(grid->currentIndex(), cell);
     }
 
+    // "33,33" typed over POSI1 of all 399 positions, then Write: the box that
+    // refuses it names the first positions and says how many more there
+    // are. It opens inside the screen, and Enter closes it.
+    void theRefusalOfACutEntryOverEveryPositionFits_data() { ProductsAndLanguages(); }
+    void theRefusalOfACutEntryOverEveryPositionFits() {
+        QFETCH(int, ctType);
+        QFETCH(int, language);
+        Program p(ctType, language);
+        frmMain& main = *p.main;
+        QVERIFY(Program::up(&main));
+        QTableView* grid = p.grid();
+        auto* editor = main.findChild<QLineEdit*>(S("txtEdit"));
+        QVERIFY(grid && editor);
+        grid->setFocus();
+        Settle();
+        p.t.ctx.grid.of(p.t.ctx.opt.product()).select(1, 4, 399, 4);
+        Settle();
+        QTest::keyClick(grid, Qt::Key_3);
+        Settle();
+        QVERIFY(editor->isVisible());
+        QTest::keyClicks(editor, S("3,33"));
+        QCOMPARE(editor->text(), S("33,33"));
+
+        FitChecker fit;
+        QtMessageBoxes boxes;
+        p.t.msg.putUp(&boxes);
+        int closedByEnter = 0;
+        ModalAnswerer answer([&](QWidget* m) {
+            auto* box = qobject_cast<QMessageBox*>(m);
+            if (!box) return;
+            fit.check(box, S("refusal"));
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+            if (QTest::qWaitFor([box] { return !box->isVisible(); }, 5000))
+                ++closedByEnter;
+            else
+                box->button(QMessageBox::Ok)->click();
+        });
+        main.runCommand(S("PosiWrite"));
+        p.t.msg.putUp(nullptr);
+
+        QCOMPARE(p.t.msg.shown.size(), size_t(1));
+        QVERIFY2(fit.misfits.isEmpty(), qPrintable(fit.misfits.join(QLatin1Char('\n'))));
+        QCOMPARE(closedByEnter, 1);
+        QVERIFY2(p.t.msg.lastText().contains(language == 1 ? S("20、ほか379箇所") : S("20, and 379 more.")),
+                 qPrintable(p.t.msg.lastText()));
+    }
+
     // The user scrolls the window's content with its scroll bar away from
     // the control that has the focus, then looks at another window and comes
     // back, and opens a box and closes it: the content stays where the user
