@@ -68,8 +68,9 @@ CommitOutcome EditTorikomi(AppContext& ctx, Product p, const QString& editorText
         QString t = editorText.trimmed();
         t.replace(QLatin1Char('"'), QLatin1Char('\''));
         if (!CommentFitsFile(t)) {
-            // Refused: the cell keeps its former text.
-            ctx.message(UnsavableCommentText(ctx, r), MsgButtons::Ok, MsgIcon::Exclamation);
+            // Refused: the cell keeps its former text, the editor the entry.
+            ctx.message(UnsavableCommentText(ctx, r, t), MsgButtons::Ok, MsgIcon::Exclamation);
+            out.kept = true;
             return out;
         }
         stored = t;

@@ -116,7 +116,9 @@ void RefuseInvalidPositions(AppContext& ctx, const QString& list, const QString&
 
 bool CommitPendingEntry(AppContext& ctx, Product p) {
     if (!ctx.grid.commitPendingEdit) return true;
-    const std::optional<CutEntry> cut = ctx.grid.commitPendingEdit();
+    const CommitOutcome out = ctx.grid.commitPendingEdit();
+    if (out.kept) return false;
+    const std::optional<CutEntry>& cut = out.cut;
     if (!cut) return true;
     // The entry as typed is what the user meant: every position it went
     // into fails as a cell that is not a number, whatever the cell now shows,

@@ -134,8 +134,9 @@ bool SaveFileAs(AppContext& ctx, PositionHost& host, Product p, const QString& p
     // A comment the file cannot hold (pasted before paste refused it, or
     // read from the controller's table): the message names its position.
     for (int n = 1; n < kPosiRows; ++n) {
-        if (pos.PosiNgRow[size_t(n - 1)] || CommentFitsFile(pos.PosiData[size_t(n)][11].toText())) continue;
-        ctx.message(SaveErrorText(ctx) + QStringLiteral("\r\n") + UnsavableCommentText(ctx, n));
+        const QString comment = pos.PosiData[size_t(n)][11].toText();
+        if (pos.PosiNgRow[size_t(n - 1)] || CommentFitsFile(comment)) continue;
+        ctx.message(SaveErrorText(ctx) + QStringLiteral("\r\n") + UnsavableCommentText(ctx, n, comment));
         return false;
     }
 

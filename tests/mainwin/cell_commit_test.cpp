@@ -201,6 +201,50 @@ TEST(CellCommit, SelectionsAndComments) {
     EXPECT_EQ(g.Tag, QString());
 }
 
+// A comment the file cannot hold is refused with the first such character
+// named, a control character by its key and any other as it is and by its
+// code; the entry is kept for the editor, the cell and the change mark as
+// they were. Both products and languages.
+TEST(CellCommit, ACommentRefusalNamesTheCharacter) {
+    struct Case {
+        QString typed, en, jp;
+    };
+    const Case cases[] = {
+        {QStringLiteral("A") + QChar(0x1a) + QStringLiteral("B"), QStringLiteral("Ctrl-Z"), QStringLiteral("Ctrl-Z")},
+        {QStringLiteral("temp \U0001F600"), QStringLiteral("\"\U0001F600\" (U+1F600)"),
+         QStringLiteral("「\U0001F600」(U+1F600)")},
+        {QStringLiteral("Łódź"), QStringLiteral("\"Ł\" (U+0141)"), QStringLiteral("「Ł」(U+0141)")},
+        {QStringLiteral("原点 한국"), QStringLiteral("\"한\" (U+D55C)"), QStringLiteral("「한」(U+D55C)")},
+    };
+    for (int ct : {1, 2}) {
+        for (int language : {1, 2}) {
+            for (const Case& c : cases) {
+                const std::string what = c.typed.toStdString() + " product " + std::to_string(ct) + " language " +
+                                         std::to_string(language);
+                GridTestContext t(ct, language, false);
+                const Product p = productOf(ct);
+                SetUpPositionGrid(t.ctx, p);
+                PositionGrid& g = t.ctx.grid.of(p);
+                g.setText(12, LastColumn(p), QStringLiteral("before"));
+                g.setCurrent(12, LastColumn(p));
+                const CommitOutcome out = EditTorikomi(t.ctx, p, c.typed);
+                EXPECT_FALSE(out.accepted) << what;
+                EXPECT_TRUE(out.kept) << what;
+                EXPECT_EQ(g.text(12, LastColumn(p)), QStringLiteral("before")) << what;
+                EXPECT_TRUE(g.Tag.isEmpty()) << what;
+                ASSERT_EQ(t.msg.shown.size(), 1u) << what;
+                EXPECT_EQ(t.msg.lastText(),
+                          language == 1
+                              ? QStringLiteral("位置No.12のコメントに保存できない文字が含まれています：%1。").arg(c.jp)
+                              : QStringLiteral("The comment of position No. 12 holds a character that cannot be "
+                                               "saved: %1.")
+                                    .arg(c.en))
+                    << what;
+            }
+        }
+    }
+}
+
 // ---- An entry left in the editor
 
 // "33,33" left over POSI1 of position 9: the check, the line commands and
@@ -647,7 +691,7 @@ TEST_F(PosiCheck, OneAxisCarriesTheHiddenColumns) {
     int commits = 0;
     t->ctx.grid.commitPendingEdit = [&] {
         ++commits;
-        return std::optional<CutEntry>();
+        return CommitOutcome{};
     };
     PosiDataCheck(t->ctx, p);
     EXPECT_EQ(commits, 1);

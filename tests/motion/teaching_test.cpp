@@ -415,10 +415,10 @@ TEST_P(TeachTest, AnAdoptionWritesOnlyWhatWasTaught) {
     PositionGrid& g = w.ctx.grid.of(p);
     g.setCurrent(5, 4);
     g.setSelection(9, 4);
-    w.ctx.grid.commitPendingEdit = [&, pending = true]() mutable -> std::optional<CutEntry> {
-        if (!pending) return std::nullopt;
+    w.ctx.grid.commitPendingEdit = [&, pending = true]() mutable -> CommitOutcome {
+        if (!pending) return {};
         pending = false;
-        return EditTorikomi(w.ctx, p, QStringLiteral("33,33")).cut;
+        return EditTorikomi(w.ctx, p, QStringLiteral("33,33"));
     };
     EXPECT_FALSE(CommitPendingEntry(w.ctx, p));
     w.ctx.grid.commitPendingEdit = nullptr;
