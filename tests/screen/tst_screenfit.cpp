@@ -717,14 +717,21 @@ private Q_SLOTS:
         QTest::keyClicks(editor, S("3,33"));
         QCOMPARE(editor->text(), S("33,33"));
 
-        FitChecker fit;
         QtMessageBoxes boxes;
         p.t.msg.putUp(&boxes);
         int closedByEnter = 0;
+        QString misfit = S("the box did not open");
         ModalAnswerer answer([&](QWidget* m) {
             auto* box = qobject_cast<QMessageBox*>(m);
             if (!box) return;
-            fit.check(box, S("refusal"));
+            // The box's frame as the window manager placed it (the box sizes
+            // itself as it opens: no size of its own to compare with).
+            const QRect frame = SettledFrame(box);
+            const QRect area = box->windowHandle()->screen()->availableGeometry();
+            misfit = area.contains(frame) ? QString()
+                                          : QStringLiteral("frame %1,%2 %3x%4 outside the available %5,%6 %7x%8")
+                                                .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+                                                .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
             QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
             if (QTest::qWaitFor([box] { return !box->isVisible(); }, 5000))
                 ++closedByEnter;
@@ -735,7 +742,7 @@ private Q_SLOTS:
         p.t.msg.putUp(nullptr);
 
         QCOMPARE(p.t.msg.shown.size(), size_t(1));
-        QVERIFY2(fit.misfits.isEmpty(), qPrintable(fit.misfits.join(QLatin1Char('\n'))));
+        QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
         QCOMPARE(closedByEnter, 1);
         QVERIFY2(p.t.msg.lastText().contains(language == 1 ? S("20、ほか379箇所") : S("20, and 379 more.")),
                  qPrintable(p.t.msg.lastText()));
