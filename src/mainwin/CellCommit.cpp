@@ -68,8 +68,9 @@ CommitOutcome EditTorikomi(AppContext& ctx, Product p, const QString& editorText
         QString t = editorText.trimmed();
         t.replace(QLatin1Char('"'), QLatin1Char('\''));
         if (!CommentFitsFile(t)) {
-            // Refused: the cell keeps its former text.
-            ctx.message(UnsavableCommentText(ctx, r), MsgButtons::Ok, MsgIcon::Exclamation);
+            // Refused: the cell keeps its former text, the editor the entry.
+            ctx.message(UnsavableCommentText(ctx, r, t), MsgButtons::Ok, MsgIcon::Exclamation);
+            out.kept = true;
             return out;
         }
         stored = t;
@@ -110,7 +111,12 @@ CommitOutcome EditTorikomi(AppContext& ctx, Product p, const QString& editorText
         {
             std::optional<PositionGrid::Hidden> hide;
             if (severalCells) hide.emplace(g);
-            for (int k = r0; k <= r1; ++k) g.setText(k, c, *stored);
+            // Typed again, a cell is mended even where it shows the text it
+            // showed before.
+            for (int k = r0; k <= r1; ++k) {
+                g.setText(k, c, *stored);
+                g.setCutEntry(k, c, QString());
+            }
         }
         out.accepted = true;
         out.beep = severalCols || cut;
@@ -118,6 +124,7 @@ CommitOutcome EditTorikomi(AppContext& ctx, Product p, const QString& editorText
     } else {
         if (severalCols) g.setSelection(r, c);
         g.setText(r, c, QString());
+        g.setCutEntry(r, c, QString());
         out.beep = true;
     }
     g.Tag = kDataChange;

@@ -82,21 +82,43 @@ void markBad(AppContext& ctx, Product p, int r) {
 // "No data or invalid data ..." over the failed positions, naming the cells
 // that are not numbers.
 void tellInvalidPositions(AppContext& ctx, Product p, const std::vector<NotANumber>& cells) {
-    const MainState& m = ctx.main;
-    ctx.message(ctx.pick(QStringLiteral("データがないか、不正なデータが含まれている箇所があります。\r\n"
-                                        "以下に示す位置Noのデータを確認してから再度行って下さい。\r\n"
-                                        "ポジションNo,") + m.Error_Posi,
-                         QStringLiteral("No data or invalid data in some position No. .\r\n"
-                                        "Confirm the Position data indicated below, and tyr it again.\r\n"
-                                        " Position No.") + m.Error_Posi + QStringLiteral(".")) +
-                notANumberLines(ctx, p, cells));
+    RefuseInvalidPositions(ctx, ctx.main.Error_Posi, notANumberLines(ctx, p, cells));
 }
 
 } // namespace
 
+QString ShownPositionList(const AppContext& ctx, const QString& list) {
+    constexpr int kListed = 20;
+    int listed = 0;
+    qsizetype end = 0;
+    for (qsizetype i = 0; i < list.size() && listed < kListed; ++i)
+        if (list[i] == QLatin1Char(',') || list[i] == QChar(0x3001)) {
+            ++listed;
+            end = i + 1;
+        }
+    const QStringView rest = QStringView(list).mid(end);
+    if (listed < kListed || rest.isEmpty()) return list;
+    const qsizetype more = rest.count(QLatin1Char(',')) + rest.count(QChar(0x3001));
+    if (more == 0) return list;
+    return list.left(end) + ctx.pick(QStringLiteral("ほか%1箇所"), QStringLiteral(" and %1 more")).arg(more);
+}
+
+void RefuseInvalidPositions(AppContext& ctx, const QString& list, const QString& after) {
+    const QString shown = ShownPositionList(ctx, list);
+    ctx.message(ctx.pick(QStringLiteral("データがないか、不正なデータが含まれている箇所があります。\r\n"
+                                        "以下に示す位置Noのデータを確認してから再度行って下さい。\r\n"
+                                        "ポジションNo,") + shown,
+                         QStringLiteral("No data or invalid data in some position No. .\r\n"
+                                        "Confirm the Position data indicated below, and tyr it again.\r\n"
+                                        " Position No.") + shown + QStringLiteral(".")) +
+                after);
+}
+
 bool CommitPendingEntry(AppContext& ctx, Product p) {
     if (!ctx.grid.commitPendingEdit) return true;
-    const std::optional<CutEntry> cut = ctx.grid.commitPendingEdit();
+    const CommitOutcome out = ctx.grid.commitPendingEdit();
+    if (out.kept) return false;
+    const std::optional<CutEntry>& cut = out.cut;
     if (!cut) return true;
     // The entry as typed is what the user meant: every position it went
     // into fails as a cell that is not a number, whatever the cell now shows,

@@ -107,6 +107,7 @@ void SetUpPositionGrid(AppContext& ctx, Product p) {
     const bool mm = ctx.opt.DispMmUnit;
     const auto& axes = ctx.dev.axes(p);
     PositionGrid::Hidden hide(g);
+    g.clearCutEntries();
     g.setCols(cols);
     g.setRowHeight(0, 300);
     for (int r = 1; r <= kLastRow; ++r) g.setRowHeight(r, 250);
@@ -201,20 +202,40 @@ void CopyRowsToClipboard(AppContext& ctx, Product p) {
     ctx.platform.clipboard.setText(ctx.grid.of(p).Clip());
 }
 
-bool CommentFitsFile(const QString& comment) {
-    if (comment.contains(QLatin1Char('\r')) || comment.contains(QLatin1Char('\n')) ||
-        comment.contains(kEndOfFileMark))
-        return false;
+std::optional<char32_t> UnsavableCommentChar(const QString& comment) {
     QString filed = comment;
     filed.replace(QLatin1Char('"'), QLatin1Char('\''));
     QByteArray bytes;
-    return EncodeShiftJis(filed, bytes);
+    for (qsizetype i = 0; i < filed.size();) {
+        const qsizetype n =
+            filed[i].isHighSurrogate() && i + 1 < filed.size() && filed[i + 1].isLowSurrogate() ? 2 : 1;
+        const QString one = filed.mid(i, n);
+        const char32_t ch = n == 2 ? QChar::surrogateToUcs4(filed[i], filed[i + 1]) : filed[i].unicode();
+        if (ch == u'\r' || ch == u'\n' || ch == kEndOfFileMark.unicode() || !EncodeShiftJis(one, bytes)) return ch;
+        i += n;
+    }
+    return std::nullopt;
 }
 
-QString UnsavableCommentText(const AppContext& ctx, int position) {
-    return ctx.pick(QStringLiteral("位置No.%1のコメントに保存できない文字が含まれています。"),
-                    QStringLiteral("The comment of position No. %1 holds a character that cannot be saved."))
-        .arg(position);
+bool CommentFitsFile(const QString& comment) {
+    return !UnsavableCommentChar(comment);
+}
+
+QString UnsavableCommentText(const AppContext& ctx, int position, const QString& comment) {
+    QString name;
+    if (const std::optional<char32_t> ch = UnsavableCommentChar(comment)) {
+        const QString code = QStringLiteral("U+%1").arg(uint(*ch), 4, 16, QLatin1Char('0')).toUpper();
+        if (*ch < 0x20)
+            name = QStringLiteral("Ctrl-") + QChar(char16_t(*ch + 0x40));
+        else if (*ch == 0x7F || QChar::isSurrogate(*ch) || QChar::category(*ch) == QChar::Other_Control)
+            name = code;
+        else
+            name = ctx.pick(QStringLiteral("「%1」(%2)"), QStringLiteral("\"%1\" (%2)"))
+                       .arg(QString::fromUcs4(&*ch, 1), code);
+    }
+    return ctx.pick(QStringLiteral("位置No.%1のコメントに保存できない文字が含まれています：%2。"),
+                    QStringLiteral("The comment of position No. %1 holds a character that cannot be saved: %2."))
+        .arg(QString::number(position), name);
 }
 
 bool PasteRowsFromClipboard(AppContext& ctx, Product p) {
@@ -245,7 +266,7 @@ bool PasteRowsFromClipboard(AppContext& ctx, Product p) {
     for (size_t i = 0; i < rows.size() && r0 + int(i) <= kLastRow; ++i)
         for (qsizetype j = 0; j < rows[i].size() && c0 + j <= last; ++j)
             if (ColumnOf(p, int(c0 + j)).kind == comment.kind && !CommentFitsFile(rows[i][j])) {
-                ctx.message(UnsavableCommentText(ctx, r0 + int(i)), MsgButtons::Ok, MsgIcon::Exclamation);
+                ctx.message(UnsavableCommentText(ctx, r0 + int(i), rows[i][j]), MsgButtons::Ok, MsgIcon::Exclamation);
                 return false;
             }
     PositionGrid::Hidden hide(g);

@@ -70,9 +70,20 @@ bool PasteRowsFromClipboard(AppContext& ctx, Product p);
 // A comment the position file can hold: Shift-JIS, no line break, no
 // end-of-file mark (Ctrl-Z) (a double quote is filed as an apostrophe).
 bool CommentFitsFile(const QString& comment);
-// "The comment of position No. 5 holds a character that cannot be saved."
-// by the language.
-QString UnsavableCommentText(const AppContext& ctx, int position);
+// The first character of the comment that the file cannot hold.
+std::optional<char32_t> UnsavableCommentChar(const QString& comment);
+// "The comment of position No. 5 holds a character that cannot be saved:
+// Ctrl-Z." by the language: a control character by its key, any other as it
+// is and by its code ("€" (U+20AC)).
+QString UnsavableCommentText(const AppContext& ctx, int position, const QString& comment);
+
+// A list of positions for a box (each number followed by "," or "、"):
+// past the first 20, how many more there are (" and 379 more",
+// "ほか379箇所"), so that a box over all 399 positions fits its screen.
+QString ShownPositionList(const AppContext& ctx, const QString& list);
+// The position check's refusal, "No data or invalid data ...", over the
+// positions of `list` (as ShownPositionList shows them), with `after` below.
+void RefuseInvalidPositions(AppContext& ctx, const QString& list, const QString& after = QString());
 
 // The row and clipboard commands with their checks and messages
 // (PosiGyoInsertProc, PosiGyoDeleteProc, PosiCopyProc, PosiPasteProc and
@@ -85,14 +96,8 @@ void PosiCopyProc(AppContext& ctx, Product p, bool gridActive = true);
 void PosiPasteProc(AppContext& ctx, Product p, bool gridActive = true);
 
 // EditTorikomi / W3kEditTorikomi: the editor's text into the current cell.
-struct CommitOutcome {
-    bool accepted = false;
-    // One beep: the entry was refused, a block of several columns was
-    // selected, or the number taken left characters of the entry behind.
-    bool beep = false;
-    // Taken, but the number taken left characters of the entry behind.
-    std::optional<CutEntry> cut;
-};
+// A comment the file could not hold is refused with a message that names
+// the character, and kept for the editor.
 CommitOutcome EditTorikomi(AppContext& ctx, Product p, const QString& editorText);
 
 // What a command does first: text pending in the in-cell editor goes into
@@ -101,7 +106,8 @@ CommitOutcome EditTorikomi(AppContext& ctx, Product p, const QString& editorText
 // position check's message names every position the entry went into, the
 // column and the entry as typed, and the command goes no further. The cells
 // keep the entry as typed (PositionGrid::cutEntry) until they are given a
-// text again.
+// text again. False too when the entry was refused and stays in the editor
+// (its message told why).
 bool CommitPendingEntry(AppContext& ctx, Product p);
 
 // PosiDataCheck / W3kPosiDataCheck: outcome in ctx.main. An entry pending in

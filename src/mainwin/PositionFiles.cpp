@@ -64,6 +64,9 @@ void KzDataHyoji(AppContext& ctx, Product p) {
     PositionGrid& g = ctx.grid.of(p);
     const auto& data = ctx.pos.of(p).PosiData;
     const bool mm = ctx.opt.DispMmUnit;
+    // The table shown is the table replaced: no entry typed into the old
+    // one holds any more.
+    g.clearCutEntries();
     {
         PositionGrid::Hidden hide(g);
         for (int r = 1; r < kPosiRows; ++r) {
@@ -131,8 +134,9 @@ bool SaveFileAs(AppContext& ctx, PositionHost& host, Product p, const QString& p
     // A comment the file cannot hold (pasted before paste refused it, or
     // read from the controller's table): the message names its position.
     for (int n = 1; n < kPosiRows; ++n) {
-        if (pos.PosiNgRow[size_t(n - 1)] || CommentFitsFile(pos.PosiData[size_t(n)][11].toText())) continue;
-        ctx.message(SaveErrorText(ctx) + QStringLiteral("\r\n") + UnsavableCommentText(ctx, n));
+        const QString comment = pos.PosiData[size_t(n)][11].toText();
+        if (pos.PosiNgRow[size_t(n - 1)] || CommentFitsFile(comment)) continue;
+        ctx.message(SaveErrorText(ctx) + QStringLiteral("\r\n") + UnsavableCommentText(ctx, n, comment));
         return false;
     }
 
@@ -178,6 +182,7 @@ void PosiNewCmd(AppContext& ctx, PositionHost& host) {
     const auto& axes = ctx.dev.axes(p);
     const bool two = p == Product::TwoAxis;
     const QStringList row = NewRowTexts(p, ctx.opt.DispMmUnit, IsSpecialModel(axes[0]), two && IsSpecialModel(axes[1]));
+    g.clearCutEntries();
     {
         PositionGrid::Hidden hide(g);
         for (int r = 1; r < kPosiRows; ++r)

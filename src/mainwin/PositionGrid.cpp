@@ -39,10 +39,10 @@ const QString& PositionGrid::text(int r, int c) const {
 
 void PositionGrid::setText(int r, int c, const QString& t) {
     if (!valid(r, c)) return;
-    rows_[std::size_t(r)].cut[std::size_t(c)].clear();
     QString& cell = rows_[std::size_t(r)].cells[std::size_t(c)];
     if (cell == t) return;
     cell = t;
+    rows_[std::size_t(r)].cut[std::size_t(c)].clear();
     cellsChanged(r, c, r, c);
 }
 
@@ -52,6 +52,11 @@ const QString& PositionGrid::cutEntry(int r, int c) const {
 
 void PositionGrid::setCutEntry(int r, int c, const QString& typed) {
     if (valid(r, c)) rows_[std::size_t(r)].cut[std::size_t(c)] = typed;
+}
+
+void PositionGrid::clearCutEntries() {
+    for (auto& r : rows_)
+        for (auto& c : r.cut) c.clear();
 }
 
 uint32_t PositionGrid::cellBackColor(int r, int c) const {

@@ -35,15 +35,19 @@ public:
     void setCols(int cols);
 
     const QString& text(int r, int c) const;
-    // A new text also ends the cell's cut entry (below), even when it is the
-    // text the cell already showed.
+    // A new text also ends the cell's cut entry (below); the text the cell
+    // already shows, written back, leaves it as it is.
     void setText(int r, int c, const QString& t);
     // The entry as typed, for a cell that took only its leading number
     // ("33,33" shown as 33) when a command took the entry from the in-cell
     // editor: kept with the cell, and with its row as rows move, until the
-    // cell is given a text again. Empty for any other cell.
+    // cell is given another text, the user types into it again, or the
+    // whole table is replaced. Empty for any other cell.
     const QString& cutEntry(int r, int c) const;
     void setCutEntry(int r, int c, const QString& typed);
+    // The table is replaced (a new table, a file, the controller's data):
+    // no cell holds a cut entry any more.
+    void clearCutEntries();
     uint32_t cellBackColor(int r, int c) const;
     void setCellBackColor(int r, int c, uint32_t rgb);
 

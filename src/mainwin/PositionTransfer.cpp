@@ -45,15 +45,6 @@ bool BuildWriteLines(AppContext& ctx, Product p, QString& bad) {
     return true;
 }
 
-void RefuseInvalidPositions(AppContext& ctx, const QString& list) {
-    ctx.message(ctx.pick(QStringLiteral("データがないか、不正なデータが含まれている箇所があります。\r\n"
-                                        "以下に示す位置Noのデータを確認してから再度行って下さい。\r\n"
-                                        "ポジションNo,") + list,
-                         QStringLiteral("No data or invalid data in some position No. .\r\n"
-                                        "Confirm the Position data indicated below, and tyr it again.\r\n"
-                                        " Position No.") + list + QStringLiteral(".")));
-}
-
 // PosiKakikomimaeParaCheck / W3kPosiKakikomimaeParaCheck: reads the STROKE
 // parameter of both axes and refuses positions 1 to 399 beyond them (in
 // pulses, whatever the display unit). 0 go on with the port open, 1 stop.
@@ -102,11 +93,12 @@ int SoftLimitCheck(AppContext& ctx, ControllerLink& link, TransferProgress& bar,
         if (over) list += QString::number(r) + PositionSeparator();
     }
     if (list.isEmpty()) return 0;
+    const QString shown = ShownPositionList(ctx, list);
     ctx.message(ctx.pick(QStringLiteral("以下に示す位置データの値が、パラメーター（ストローク長）を超えています。\r\n"
-                                        "値を確認し､再度実行してください｡\r\n<位置No.") + list + QStringLiteral(">"),
+                                        "値を確認し､再度実行してください｡\r\n<位置No.") + shown + QStringLiteral(">"),
                          QStringLiteral("Some position data exceed the soft limit in the Parameter(Stroke).\r\n"
                                         "Confirm the position data indicated bellow, and try it again.\r\n"
-                                        " <Position No. ") + list + QStringLiteral(">")));
+                                        " <Position No. ") + shown + QStringLiteral(">")));
     return stop();
 }
 

@@ -121,6 +121,7 @@ void JogTeach::Form_Load() {
     view_.setStartEnabled(true);
     Tuusintyuu = false;
     JogChange = false;
+    taught_ = {};
     LoadTeachSetting(ctx_);
 }
 
@@ -345,6 +346,7 @@ void JogTeach::cmdJOGWrite_Click() {
     for (int a = 0; a < axes(); ++a) {
         if (product_ == Product::TwoAxis && !view_.axisTicked(a)) continue;
         list_.setText(row, 1 + a, Pad7(view_.posiText(a).trimmed()));
+        taught_[std::size_t(a)][std::size_t(row)] = true;
         JogChange = true;
     }
     view_.focusDummy();
@@ -366,6 +368,9 @@ bool JogTeach::Form_QueryUnload() {
             for (int r = 1; r < 400; ++r) {
                 g.setText(r, 0, QString::number(r));
                 for (int a = 0; a < axes(); ++a) {
+                    // Only what was taught: a cell the user must still mend
+                    // (a cut entry) stays as it is.
+                    if (!taught_[std::size_t(a)][std::size_t(r)]) continue;
                     const QString& t = list_.text(r, 1 + a);
                     if (g.text(r, kMainPosiCol[a]) != t) changed = true;
                     g.setText(r, kMainPosiCol[a], t);

@@ -127,6 +127,9 @@ private:
     Product product_;
     TeachView& view_;
     PositionGrid list_;
+    // The cells of the list taken in since the window opened, by axis and
+    // row: the adoption writes only these into the main grid.
+    std::array<std::array<bool, 400>, 2> taught_{};
     class Command;
     // Sends "0SP", clears the jog flags and, once the stop is answered,
     // reads the position.

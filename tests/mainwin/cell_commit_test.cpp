@@ -1,6 +1,7 @@
 // Typed cell values: per-column checks of the in-cell editor's commit and
 // the whole-table position check.
 #include "catalogue/CatalogueTables.h"
+#include "mainwin/PositionCommands.h"
 #include "mainwin/PositionEditor.h"
 #include "mainwin/PositionGrid.h"
 #include "testsupport/GridTestContext.h"
@@ -200,6 +201,50 @@ TEST(CellCommit, SelectionsAndComments) {
     EXPECT_EQ(g.Tag, QString());
 }
 
+// A comment the file cannot hold is refused with the first such character
+// named, a control character by its key and any other as it is and by its
+// code; the entry is kept for the editor, the cell and the change mark as
+// they were. Both products and languages.
+TEST(CellCommit, ACommentRefusalNamesTheCharacter) {
+    struct Case {
+        QString typed, en, jp;
+    };
+    const Case cases[] = {
+        {QStringLiteral("A") + QChar(0x1a) + QStringLiteral("B"), QStringLiteral("Ctrl-Z"), QStringLiteral("Ctrl-Z")},
+        {QStringLiteral("temp \U0001F600"), QStringLiteral("\"\U0001F600\" (U+1F600)"),
+         QStringLiteral("「\U0001F600」(U+1F600)")},
+        {QStringLiteral("Łódź"), QStringLiteral("\"Ł\" (U+0141)"), QStringLiteral("「Ł」(U+0141)")},
+        {QStringLiteral("原点 한국"), QStringLiteral("\"한\" (U+D55C)"), QStringLiteral("「한」(U+D55C)")},
+    };
+    for (int ct : {1, 2}) {
+        for (int language : {1, 2}) {
+            for (const Case& c : cases) {
+                const std::string what = c.typed.toStdString() + " product " + std::to_string(ct) + " language " +
+                                         std::to_string(language);
+                GridTestContext t(ct, language, false);
+                const Product p = productOf(ct);
+                SetUpPositionGrid(t.ctx, p);
+                PositionGrid& g = t.ctx.grid.of(p);
+                g.setText(12, LastColumn(p), QStringLiteral("before"));
+                g.setCurrent(12, LastColumn(p));
+                const CommitOutcome out = EditTorikomi(t.ctx, p, c.typed);
+                EXPECT_FALSE(out.accepted) << what;
+                EXPECT_TRUE(out.kept) << what;
+                EXPECT_EQ(g.text(12, LastColumn(p)), QStringLiteral("before")) << what;
+                EXPECT_TRUE(g.Tag.isEmpty()) << what;
+                ASSERT_EQ(t.msg.shown.size(), 1u) << what;
+                EXPECT_EQ(t.msg.lastText(),
+                          language == 1
+                              ? QStringLiteral("位置No.12のコメントに保存できない文字が含まれています：%1。").arg(c.jp)
+                              : QStringLiteral("The comment of position No. 12 holds a character that cannot be "
+                                               "saved: %1.")
+                                    .arg(c.en))
+                    << what;
+            }
+        }
+    }
+}
+
 // ---- An entry left in the editor
 
 // "33,33" left over POSI1 of position 9: the check, the line commands and
@@ -344,6 +389,119 @@ TEST(PendingEntry, ACutEntryStopsOnEveryPositionItWentIntoUntilMended) {
             EXPECT_FALSE(t.ctx.main.PosiDataCheckError) << what;
             EXPECT_TRUE(t.msg.shown.empty()) << what;
         }
+    }
+}
+
+// "33,33" over POSI1 of positions 5 to 9. A cell written with the text it
+// already shows (a paste of the row as it stands, any rewrite of the cell)
+// keeps its refusal; another text ends it, and so does the user typing into
+// it again, also the text it shows. A table replaced whole (as a file or the
+// controller's data are shown) holds no refusal, even where a cell shows what
+// it showed before.
+TEST(PendingEntry, ACellWrittenWithTheTextItShowsKeepsItsRefusal) {
+    for (int ct : {1, 2}) {
+        const std::string what = "product " + std::to_string(ct);
+        GridTestContext t(ct, 2, true);
+        const Product p = productOf(ct);
+        SetUpPositionGrid(t.ctx, p);
+        PositionGrid& g = t.ctx.grid.of(p);
+        const auto named = [&] {
+            t.msg.clear();
+            PosiDataCheck(t.ctx, p);
+            std::vector<int> rows;
+            for (int r = 1; r <= 399; ++r)
+                if (t.ctx.pos.of(p).PosiNgRow[std::size_t(r - 1)]) rows.push_back(r);
+            return rows;
+        };
+        g.setCurrent(5, 4);
+        g.setSelection(9, 4);
+        LeaveInEditor(t, p, QStringLiteral("33,33"));
+        EXPECT_EQ(named(), (std::vector<int>{5, 6, 7, 8, 9})) << what;
+
+        g.setText(5, 4, QStringLiteral(" 33.000"));
+        QStringList row6;
+        for (int c = 1; c <= LastColumn(p); ++c) row6 << g.text(6, c);
+        t.clipboard.setText(row6.join(QLatin1Char('\t')));
+        g.setCurrent(6, 1);
+        PosiPasteProc(t.ctx, p);
+        EXPECT_EQ(g.text(6, 4), QStringLiteral(" 33.000")) << what;
+        EXPECT_EQ(named(), (std::vector<int>{5, 6, 7, 8, 9})) << what;
+        EXPECT_TRUE(t.msg.lastText().contains(QStringLiteral("Position No.6 POSI"))) << what;
+
+        g.setText(7, 4, QStringLiteral("  1.500"));
+        g.setCurrent(8, 4);
+        EXPECT_TRUE(EditTorikomi(t.ctx, p, QStringLiteral("33.000")).accepted) << what;
+        EXPECT_EQ(named(), (std::vector<int>{5, 6, 9})) << what;
+
+        // Shown whole from the tables, as Open and Read show them: position
+        // 5 shows 33 mm again.
+        t.ctx.pos.PosiValue[5][2] = Value::number(33);
+        KzDataHyoji(t.ctx, p);
+        EXPECT_EQ(g.text(5, 4), QStringLiteral(" 33.000")) << what;
+        for (int r = 5; r <= 9; ++r) EXPECT_TRUE(g.cutEntry(r, 4).isEmpty()) << what << " row " << r;
+    }
+}
+
+// The list of positions in a box names the first 20 and says how many more
+// there are, in the list's own separator and the box's language.
+TEST(PositionLists, PastTheFirstTwentyTheListSaysHowManyMore) {
+    const auto list = [](int n, const char16_t* sep) {
+        QString out;
+        for (int r = 1; r <= n; ++r) out += QString::number(r) + QString::fromUtf16(sep);
+        return out;
+    };
+    struct Case {
+        int language, count;
+        const char16_t* sep;
+        QString shown;
+    };
+    const Case cases[] = {
+        {2, 0, u",", QString()},
+        {2, 19, u",", list(19, u",")},
+        {2, 20, u",", list(20, u",")},
+        {2, 21, u",", list(20, u",") + QStringLiteral(" and 1 more")},
+        {2, 399, u",", list(20, u",") + QStringLiteral(" and 379 more")},
+        {1, 399, u"、", list(20, u"、") + QStringLiteral("ほか379箇所")},
+        // The soft limit's list, "、" in both languages.
+        {2, 30, u"、", list(20, u"、") + QStringLiteral(" and 10 more")},
+    };
+    for (const Case& c : cases) {
+        GridTestContext t(1, c.language, true);
+        EXPECT_EQ(ShownPositionList(t.ctx, list(c.count, c.sep)), c.shown) << c.language << " " << c.count;
+    }
+}
+
+// "33,33" typed over all 399 positions: the stop names the first 20
+// positions and the first 10 cells, and counts the rest, in both languages,
+// so that its box fits the screen.
+TEST(PendingEntry, ACutEntryOverEveryPositionIsToldInAFewLines) {
+    for (int language : {1, 2}) {
+        GridTestContext t(1, language, true);
+        SetUpPositionGrid(t.ctx, Product::TwoAxis);
+        PositionGrid& g = t.ctx.grid.of(Product::TwoAxis);
+        g.setCurrent(1, 4);
+        g.setSelection(399, 4);
+        LeaveInEditor(t, Product::TwoAxis, QStringLiteral("33,33"));
+        PosiDataCheck(t.ctx, Product::TwoAxis);
+        EXPECT_EQ(t.ctx.main.SumOfMukoPosi, 399);
+        QString first20, lines;
+        for (int r = 1; r <= 20; ++r) first20 += QString::number(r) + (language == 1 ? QStringLiteral("、") : QStringLiteral(","));
+        for (int r = 1; r <= 10; ++r)
+            lines += language == 1 ? QStringLiteral("\r\nポジションNo%1 位置1：「33,33」は数値ではありません。").arg(r)
+                                   : QStringLiteral("\r\nPosition No.%1 POSI1: \"33,33\" is not a number.").arg(r);
+        const QString told =
+            language == 1
+                ? QStringLiteral("データがないか、不正なデータが含まれている箇所があります。\r\n"
+                                 "以下に示す位置Noのデータを確認してから再度行って下さい。\r\nポジションNo,") +
+                      first20 + QStringLiteral("ほか379箇所\r\n") + lines +
+                      QStringLiteral("\r\n（ほかに数値でないセルが389個あります）")
+                : QStringLiteral("No data or invalid data in some position No. .\r\nConfirm the Position data "
+                                 "indicated below, and tyr it again.\r\n Position No.") +
+                      first20 + QStringLiteral(" and 379 more.\r\n") + lines +
+                      QStringLiteral("\r\n(and 389 more cells that are not numbers)");
+        EXPECT_EQ(t.msg.lastText(), told) << language;
+        // The whole list stays with the check.
+        EXPECT_TRUE(t.ctx.main.Error_Posi.endsWith(language == 1 ? QStringLiteral("398、399、") : QStringLiteral("398,399,")));
     }
 }
 
@@ -533,7 +691,7 @@ TEST_F(PosiCheck, OneAxisCarriesTheHiddenColumns) {
     int commits = 0;
     t->ctx.grid.commitPendingEdit = [&] {
         ++commits;
-        return std::optional<CutEntry>();
+        return CommitOutcome{};
     };
     PosiDataCheck(t->ctx, p);
     EXPECT_EQ(commits, 1);

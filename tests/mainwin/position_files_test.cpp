@@ -122,11 +122,12 @@ TEST(PositionFileWriter, FailedWriteReportsAndChangesNothing) {
     EXPECT_EQ(fileBytes(path), former);
     EXPECT_EQ(w.msg.shown.size(), size_t(2));
     EXPECT_EQ(w.msg.lastText(), QStringLiteral("An error occured in saving data.\r\n"
-                                               "The comment of position No. 5 holds a character that cannot be saved."));
+                                               "The comment of position No. 5 holds a character that cannot be saved: "
+                                               "\"\U0001F600\" (U+1F600)."));
     ctx.setLanguage(1);
     EXPECT_FALSE(SaveFileAs(ctx, w.host, Product::TwoAxis, path));
     EXPECT_EQ(w.msg.lastText(), QStringLiteral("データの保存でエラーが発生しました。\r\n"
-                                               "位置No.5のコメントに保存できない文字が含まれています。"));
+                                               "位置No.5のコメントに保存できない文字が含まれています：「\U0001F600」(U+1F600)。"));
     EXPECT_EQ(fileBytes(path), former);
     ctx.setLanguage(2);
     w.msg.shown.pop_back();
@@ -151,8 +152,9 @@ TEST(PositionFileCommands, AnEndOfFileMarkNeverEntersAComment) {
             PositionGrid& g = w.grid();
             const int comment = LastColumn(p);
             const auto refusal = [language](int n) {
-                return language == 1 ? QStringLiteral("位置No.%1のコメントに保存できない文字が含まれています。").arg(n)
-                                     : QStringLiteral("The comment of position No. %1 holds a character that cannot be saved.")
+                return language == 1 ? QStringLiteral("位置No.%1のコメントに保存できない文字が含まれています：Ctrl-Z。").arg(n)
+                                     : QStringLiteral("The comment of position No. %1 holds a character that cannot be saved: "
+                                                      "Ctrl-Z.")
                                            .arg(n);
             };
             const QString marked = QStringLiteral("A") + QChar(0x1a) + QStringLiteral("B");
@@ -404,7 +406,7 @@ TEST(PositionFileCommands, TextPendingInTheEditorCountsBeforeNew) {
     ctx.grid.commitPendingEdit = [&] {
         w.grid().setText(1, 1, QStringLiteral("8"));
         w.grid().Tag = kDataChange;
-        return std::optional<CutEntry>();
+        return CommitOutcome{};
     };
     w.msg.answer(MsgAnswer::Cancel);
     PosiNewCmd(ctx, w.host);

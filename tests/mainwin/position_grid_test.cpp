@@ -227,7 +227,7 @@ TEST(PositionGridCommands, LineCommandsMarkChangesAndRestoreTheCell) {
     t.ctx.grid.commitPendingEdit = [&] {
         ++commits;
         EXPECT_EQ(g.Row(), 5);
-        return EditTorikomi(t.ctx, Product::TwoAxis, QStringLiteral("8")).cut;
+        return EditTorikomi(t.ctx, Product::TwoAxis, QStringLiteral("8"));
     };
     g.setCurrent(5, 1);
     PosiGyoInsertProc(t.ctx, Product::TwoAxis);
@@ -364,8 +364,12 @@ TEST(PositionGridCommands, PasteOfACommentTheFileCannotHoldIsRefused) {
             EXPECT_TRUE(g.Tag.isEmpty()) << ctType;
             ASSERT_EQ(t.msg.shown.size(), 1u) << ctType;
             // The row that holds it: the second row pasted at row 10.
-            EXPECT_EQ(t.msg.lastText(), language == 1 ? QStringLiteral("位置No.11のコメントに保存できない文字が含まれています。")
-                                                      : QStringLiteral("The comment of position No. 11 holds a character that cannot be saved."));
+            // The character named as it is and by its code.
+            EXPECT_EQ(t.msg.lastText(),
+                      language == 1
+                          ? QStringLiteral("位置No.11のコメントに保存できない文字が含まれています：「\U0001F600」(U+1F600)。")
+                          : QStringLiteral("The comment of position No. 11 holds a character that cannot be saved: "
+                                           "\"\U0001F600\" (U+1F600)."));
             EXPECT_EQ(t.msg.shown[0].icon, MsgIcon::Exclamation);
         }
     }

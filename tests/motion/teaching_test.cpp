@@ -399,6 +399,62 @@ TEST_P(TeachTest, ListTakeInAndAdoption) {
     EXPECT_TRUE(w.ctx.grid.of(p == Product::TwoAxis ? Product::OneAxis : Product::TwoAxis).Tag.isEmpty());
 }
 
+// "33,33" typed over POSI1 of positions 5 to 9 is refused until each is
+// typed again. A teaching session that teaches nothing changes nothing; one
+// that teaches position 20 and is adopted writes position 20 only, so that
+// the check still stops on 5 to 9, and only on them.
+TEST_P(TeachTest, AnAdoptionWritesOnlyWhatWasTaught) {
+    const Product p = GetParam();
+    for (auto& a : w.ctx.dev.axes(p)) {
+        a.Stroke = 30;
+        a.MaxPulse = 5000;
+        a.MaxMm = 30;
+        a.MmPerPulse = 0.006;
+    }
+    SetUpPositionGrid(w.ctx, p);
+    PositionGrid& g = w.ctx.grid.of(p);
+    g.setCurrent(5, 4);
+    g.setSelection(9, 4);
+    w.ctx.grid.commitPendingEdit = [&, pending = true]() mutable -> CommitOutcome {
+        if (!pending) return {};
+        pending = false;
+        return EditTorikomi(w.ctx, p, QStringLiteral("33,33"));
+    };
+    EXPECT_FALSE(CommitPendingEntry(w.ctx, p));
+    w.ctx.grid.commitPendingEdit = nullptr;
+    const auto failed = [&] {
+        PosiDataCheck(w.ctx, p);
+        std::vector<int> rows;
+        for (int r = 1; r <= 399; ++r)
+            if (w.ctx.pos.of(p).PosiNgRow[std::size_t(r - 1)]) rows.push_back(r);
+        return rows;
+    };
+    const std::vector<int> cut{5, 6, 7, 8, 9};
+    EXPECT_EQ(failed(), cut);
+
+    make(p);
+    t->flgdJOGPosi_Click(20);
+    EXPECT_TRUE(t->Form_QueryUnload());
+    EXPECT_EQ(failed(), cut);
+
+    make(p);
+    t->flgdJOGPosi_Click(20);
+    view.posi[0] = QStringLiteral("1500");
+    view.posi[1] = QStringLiteral("250");
+    view.ticked[0] = true;
+    t->cmdJOGWrite_Click();
+    const auto before = g.snapshot();
+    w.msg.script = {MsgAnswer::Yes};
+    g.Tag.clear();
+    EXPECT_TRUE(t->Form_QueryUnload());
+    EXPECT_EQ(g.text(20, 4), QStringLiteral("   1500"));
+    EXPECT_EQ(g.Tag, kDataChange);
+    auto after = g.snapshot();
+    after[std::size_t(20 * g.Cols() + 4)] = before[std::size_t(20 * g.Cols() + 4)];
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(failed(), cut);
+}
+
 TEST_P(TeachTest, TakeInWithNoAxisTickedDoesNothingOnTwoAxis) {
     if (GetParam() != Product::TwoAxis) GTEST_SKIP();
     view.posi[0] = QStringLiteral("1500");

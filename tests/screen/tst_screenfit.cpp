@@ -694,6 +694,60 @@ private Q_SLOTS:
         QCOMPARE(grid->currentIndex(), cell);
     }
 
+    // "33,33" typed over POSI1 of all 399 positions, then Write: the box that
+    // refuses it names the first positions and says how many more there
+    // are. It opens inside the screen, and Enter closes it.
+    void theRefusalOfACutEntryOverEveryPositionFits_data() { ProductsAndLanguages(); }
+    void theRefusalOfACutEntryOverEveryPositionFits() {
+        QFETCH(int, ctType);
+        QFETCH(int, language);
+        Program p(ctType, language);
+        frmMain& main = *p.main;
+        QVERIFY(Program::up(&main));
+        QTableView* grid = p.grid();
+        auto* editor = main.findChild<QLineEdit*>(S("txtEdit"));
+        QVERIFY(grid && editor);
+        grid->setFocus();
+        Settle();
+        p.t.ctx.grid.of(p.t.ctx.opt.product()).select(1, 4, 399, 4);
+        Settle();
+        QTest::keyClick(grid, Qt::Key_3);
+        Settle();
+        QVERIFY(editor->isVisible());
+        QTest::keyClicks(editor, S("3,33"));
+        QCOMPARE(editor->text(), S("33,33"));
+
+        QtMessageBoxes boxes;
+        p.t.msg.putUp(&boxes);
+        int closedByEnter = 0;
+        QString misfit = S("the box did not open");
+        ModalAnswerer answer([&](QWidget* m) {
+            auto* box = qobject_cast<QMessageBox*>(m);
+            if (!box) return;
+            // The box's frame as the window manager placed it (the box sizes
+            // itself as it opens: no size of its own to compare with).
+            const QRect frame = SettledFrame(box);
+            const QRect area = box->windowHandle()->screen()->availableGeometry();
+            misfit = area.contains(frame) ? QString()
+                                          : QStringLiteral("frame %1,%2 %3x%4 outside the available %5,%6 %7x%8")
+                                                .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+                                                .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+            if (QTest::qWaitFor([box] { return !box->isVisible(); }, 5000))
+                ++closedByEnter;
+            else
+                box->button(QMessageBox::Ok)->click();
+        });
+        main.runCommand(S("PosiWrite"));
+        p.t.msg.putUp(nullptr);
+
+        QCOMPARE(p.t.msg.shown.size(), size_t(1));
+        QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
+        QCOMPARE(closedByEnter, 1);
+        QVERIFY2(p.t.msg.lastText().contains(language == 1 ? S("20、ほか379箇所") : S("20, and 379 more.")),
+                 qPrintable(p.t.msg.lastText()));
+    }
+
     // The user scrolls the window's content with its scroll bar away from
     // the control that has the focus, then looks at another window and comes
     // back, and opens a box and closes it: the content stays where the user

@@ -16,10 +16,10 @@ struct GridTestContext : TestApp {
 // grid, holding `typed`: the first command that takes the editor's text
 // commits it into that cell.
 inline void LeaveInEditor(TestApp& t, Product p, const QString& typed) {
-    t.ctx.grid.commitPendingEdit = [&t, p, typed, pending = true]() mutable -> std::optional<CutEntry> {
-        if (!pending) return std::nullopt;
+    t.ctx.grid.commitPendingEdit = [&t, p, typed, pending = true]() mutable -> CommitOutcome {
+        if (!pending) return {};
         pending = false;
-        return EditTorikomi(t.ctx, p, typed).cut;
+        return EditTorikomi(t.ctx, p, typed);
     };
 }
 

@@ -50,10 +50,10 @@ public:
 
     ~GridEditor() override { ctx_.grid.commitPendingEdit = nullptr; }
 
-    // Text pending in the editor goes into its cell; the entry when the
-    // cell took only part of it.
-    std::optional<CutEntry> commitPending() {
-        if (!txtEdit_->isVisible()) return std::nullopt;
+    // Text pending in the editor goes into its cell; nothing when none is
+    // pending.
+    CommitOutcome commitPending() {
+        if (!txtEdit_->isVisible()) return {};
         return EditTorikomi();
     }
 
@@ -104,12 +104,25 @@ private:
         if (!locked && gridIsActive()) w_.LineCmd_Yuko();
     }
 
-    std::optional<CutEntry> EditTorikomi() {
+    CommitOutcome EditTorikomi() {
         const QString text = txtEdit_->text();
+        const int r = grid().Row(), c = grid().Col();
         txtEdit_->hide();
         const CommitOutcome out = rer::EditTorikomi(ctx_, product(), text);
         if (out.beep) ctx_.platform.beeper.beep();
-        return out.cut;
+        if (out.kept) reopen(r, c);
+        return out;
+    }
+
+    // The editor back over the cell (r, c) with the entry it was refused,
+    // once the event that took it (a click on another cell, a key, a
+    // command) has run its course.
+    void reopen(int r, int c) {
+        QMetaObject::invokeMethod(this, [this, r, c] {
+            if (txtEdit_->isVisible()) return;
+            grid().setCurrent(r, c);
+            showEditor();
+        }, Qt::QueuedConnection);
     }
 
     // flgdData_KeyPress / flgdDataW3k_KeyPress.
@@ -134,6 +147,11 @@ private:
             txtEdit_->setText(QString());
             txtEdit_->insert(text.left(1));
         }
+        showEditor();
+    }
+
+    // The editor over the current cell, with the focus.
+    void showEditor() {
         QTableView* v = view();
         if (txtEdit_->parentWidget() != v->viewport()) txtEdit_->setParent(v->viewport());
         place();
@@ -188,7 +206,8 @@ private:
     }
 
     void commitAndMove(NavKey key) {
-        commitPending();
+        // A refused entry stays where it was typed.
+        if (commitPending().kept) return;
         view()->setFocus();
         MoveAfterKey(grid(), product(), key);
     }

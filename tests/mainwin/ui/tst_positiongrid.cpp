@@ -87,6 +87,7 @@ private Q_SLOTS:
     void rowCommandsCommitPendingTextFirst();
     void copyAndPasteRows();
     void pendingTextIsNotLostAtClose();
+    void aRefusedCommentStaysInTheEditor();
     void qtClipboardRoundTrip();
 };
 
@@ -484,6 +485,50 @@ void PositionGridWindow::pendingTextIsNotLostAtClose() {
     QCOMPARE(win.grid().text(4, 7), QString());
     win.view()->setFocus();
     QCOMPARE(win.grid().text(4, 7), QString());
+}
+
+// A comment pasted with Ctrl-Z into the editor over position 7: Enter, a
+// click on another cell and a command each refuse it with the character
+// named; the editor stays over position 7 with the text and the focus, the
+// grid as it was, the command goes no further. Mended, Enter takes it.
+void PositionGridWindow::aRefusedCommentStaysInTheEditor() {
+    Window win(1);
+    PositionGrid& g = win.grid();
+    g.setText(7, 12, QStringLiteral("before"));
+    const QString marked = QStringLiteral("A") + QChar(0x1a) + QStringLiteral("B");
+    win.click(7, 12);
+    win.type(QStringLiteral("x"));
+    QLineEdit* e = win.editor();
+    e->selectAll();
+    rer::test::Paste(e, marked);
+    QCOMPARE(e->text(), marked);
+    const auto before = g.snapshot();
+    const QString told = QStringLiteral("The comment of position No. 7 holds a character that cannot be saved: Ctrl-Z.");
+    const auto stillThere = [&](const char* after, size_t messages) {
+        QTRY_VERIFY2(e->isVisible() && e->hasFocus(), after);
+        QCOMPARE(e->text(), marked);
+        QCOMPARE(g.Row(), 7);
+        QCOMPARE(g.Col(), 12);
+        QCOMPARE(g.snapshot(), before);
+        QVERIFY(g.Tag.isEmpty());
+        QCOMPARE(win.t.msg.shown.size(), messages);
+        QCOMPARE(win.t.msg.lastText(), told);
+        const QRect cell = win.view()->visualRect(win.view()->model()->index(6, 11));
+        QCOMPARE(e->geometry().topLeft(), cell.topLeft());
+    };
+    win.key(Qt::Key_Return);
+    stillThere("Enter", 1);
+    win.click(9, 3);
+    stillThere("a click on another cell", 2);
+    QTest::mouseClick(win.w.button(QStringLiteral("cmdInsertLine")), Qt::LeftButton);
+    stillThere("Insert Line", 3);
+
+    e->selectAll();
+    win.type(QStringLiteral("AB"));
+    win.key(Qt::Key_Return);
+    QVERIFY(!e->isVisible());
+    QCOMPARE(g.text(7, 12), QStringLiteral("AB"));
+    QCOMPARE(win.t.msg.shown.size(), size_t(3));
 }
 
 void PositionGridWindow::qtClipboardRoundTrip() {

@@ -4,11 +4,16 @@
 // through the real serial port, in both products; every test program runs
 // under the C locale, a comma-decimal one and the Japanese one.
 #include "mainwin/PositionEditor.h"
+#include "motion/ui/frmJOG.h"
 #include "testsupport/EditsQuestions.h"
 #include "testsupport/InputEvents.h"
 #include "testsupport/PtyWindowWorld.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSlider>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -75,6 +80,20 @@ struct World : PtyWindowWorld {
         w->button(S(button))->click();
     }
     void write() { run("cmdPosiLoad"); }
+    // Write with the range first to last chosen in the range dialog.
+    void write(int first, int last) {
+        When range([] { return ModalNamed(S("frmSelectPosiNo")) != nullptr; }, [first, last] {
+            QDialog* d = ModalNamed(S("frmSelectPosiNo"));
+            d->findChild<QRadioButton*>(S("optSelectPosiNo1"))->click();
+            d->findChild<QSlider*>(S("sldrStartPosiNo"))->setValue(first);
+            d->findChild<QSlider*>(S("sldrEndPosiNo"))->setValue(last);
+            d->findChild<QPushButton*>(S("cmdSelectPosiOk"))->click();
+        });
+        w->button(S("cmdPosiLoad"))->click();
+        QVERIFY(range.done);
+        QCOMPARE(int(t.ctx.pos.PosiRangeStart), first);
+        QCOMPARE(int(t.ctx.pos.PosiRangeEnd), last);
+    }
     // Text typed into the editor over POSI1 of position r and left there:
     // no Enter, no other cell.
     void leaveInEditor(int r, const QString& text) {
@@ -94,6 +113,13 @@ struct World : PtyWindowWorld {
         QCOMPARE(std::max(grid().Row(), grid().RowSel()), r1);
         QCOMPARE(grid().Col(), 4);
         QCOMPARE(grid().ColSel(), 4);
+    }
+    // Text typed into POSI1 of positions r0 to r1 selected and left in the
+    // editor.
+    void typeOver(int r0, int r1, const QString& text) {
+        selectPosi(r0, r1);
+        QTest::keyClick(view(), text.at(0).toLatin1());
+        QTest::keyClicks(editor(), text.mid(1));
     }
     // Text typed into POSI1 of position r and taken with Enter.
     void typeInto(int r, const QString& text) {
@@ -304,9 +330,7 @@ private Q_SLOTS:
         World x(ct);
         QVERIFY(x.started && x.active);
         const QString column = ct == 1 ? S("POSI1") : S("POSI");
-        x.selectPosi(5, 9);
-        QTest::keyClick(x.view(), '3');
-        QTest::keyClicks(x.editor(), S("3,33"));
+        x.typeOver(5, 9, S("33,33"));
         x.pty.withSim([](CtSim& s) { s.received.clear(); });
         x.t.msg.clear();
         x.write();
@@ -321,14 +345,63 @@ private Q_SLOTS:
         QCOMPARE(MessageTexts(x.t.msg), told({6, 7, 8, 9}, column));
         QVERIFY(x.received().empty());
 
-        x.selectPosi(6, 9);
-        QTest::keyClick(x.view(), '3');
-        QTest::keyClicks(x.editor(), S("3"));
+        x.typeOver(6, 9, S("33"));
         QTest::keyClick(x.editor(), Qt::Key_Return);
         x.t.msg.clear();
         x.write();
         QCOMPARE(x.t.msg.lastText(), S("Completed data transmit."));
         for (int r = 5; r <= 9; ++r) QCOMPARE(x.pulsesAt(r), Hex5(2200));
+    }
+
+    // "33,33" typed over POSI1 of positions 5 to 9, Write refused. In the
+    // teaching window the user takes the axis's position (15 mm) into
+    // position 20, completes and adopts the list: position 20 shows it, and
+    // Write (1-30) still stops naming 5 to 9 and sends nothing. Typed again,
+    // all go out, position 20 with what was taught.
+    void anAdoptedTeachingKeepsTheRefusalOfACutEntry_data() { products_data(); }
+    void anAdoptedTeachingKeepsTheRefusalOfACutEntry() {
+        QFETCH(int, ct);
+        World x(ct);
+        QVERIFY(x.started && x.active);
+        const QString column = ct == 1 ? S("POSI1") : S("POSI");
+        x.typeOver(5, 9, S("33,33"));
+        x.t.msg.clear();
+        x.write();
+        QCOMPARE(MessageTexts(x.t.msg), told({5, 6, 7, 8, 9}, column));
+
+        x.pty.withSim([](CtSim& s) { s.state.axisPos = {1000, 0}; });
+        When teach([] { return ModalNamed(S("frmJOG")) || ModalNamed(S("frmW3kJOG")); }, [&x] {
+            auto* d = qobject_cast<frmJOG*>(QApplication::activeModalWidget());
+            QTest::mouseClick(d->cmdJOGST(), Qt::LeftButton);
+            QTRY_VERIFY(d->cmdJOGWrite()->isEnabled());
+            QTableView* list = d->flgdJOGPosi();
+            const QModelIndex row20 = list->model()->index(19, 0);
+            list->scrollTo(row20);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row20).center());
+            QCOMPARE(d->lblPosiNo()->text(), S("20"));
+            if (QCheckBox* axis1 = d->CheckAxisEnable(0)) axis1->setChecked(true);
+            QTest::mouseClick(d->cmdJOGWrite(), Qt::LeftButton);
+            x.t.msg.script = {MsgAnswer::Yes};
+            QTest::mouseClick(d->cmdJOGend(), Qt::LeftButton);
+        });
+        x.w->button(S("cmdJogTeach"))->click();
+        QVERIFY(teach.done);
+        QCOMPARE(x.grid().text(20, 4), S(" 15.000"));
+        QCOMPARE(x.t.msg.lastText(), S("Do you want to adopt the teaching data in the chart of the main screen?"));
+
+        x.pty.withSim([](CtSim& s) { s.received.clear(); });
+        x.t.msg.clear();
+        x.write(1, 30);
+        QCOMPARE(MessageTexts(x.t.msg), told({5, 6, 7, 8, 9}, column));
+        QVERIFY(x.received().empty());
+
+        x.typeOver(5, 9, S("33"));
+        QTest::keyClick(x.editor(), Qt::Key_Return);
+        x.t.msg.clear();
+        x.write(1, 30);
+        QCOMPARE(x.t.msg.lastText(), S("Completed data transmit."));
+        for (int r = 5; r <= 9; ++r) QCOMPARE(x.pulsesAt(r), Hex5(2200));
+        QCOMPARE(x.pulsesAt(20), Hex5(1000));
     }
 
     // "33.33" left in the editor is taken whole: Write sends 33.330 mm
