@@ -438,9 +438,62 @@ void ControllerLink::Stop() {
 
 void ControllerLink::SendStopNow() {
     const QString line = QStringLiteral("0SP");
-    if (!port_.isOpen() && !port_.open(ctx_.opt.PortNo)) return;
+    if (!openQuietly()) return;
     if (sendLine(line, Kind::Reply, 5)) giveUp(line, Kind::Reply, 5, 1000, false, nowMs());
     RefreshPortLamp();
+}
+
+// Opens the port where it can be, without a word: for a stop whose failure
+// was told already.
+bool ControllerLink::openQuietly() {
+    const bool open = port_.isOpen() || port_.open(ctx_.opt.PortNo);
+    RefreshPortLamp();
+    return open;
+}
+
+int ControllerLink::RetryOwedStop(const void* owner) {
+    if (!stopOwed_) return 0;
+    ControllerJob job(this, owner);
+    if (!job) return kLinkBusy;
+    LinkState& l = ctx_.link;
+    // What the exchange before it left is its caller's: it stays.
+    const QString recvLine = l.RecvLine;
+    const bool error = l.TusinError, timedOut = l.TusinTimeoutFlag;
+    int result = 1;
+    if (openQuietly()) {
+        WaitingMark mark(waiting_);
+        l.TusinStop = false;
+        const QString line = QStringLiteral("0SP");
+        const Waited w = exchange(line, Kind::Reply, kStopTimeoutMs, 5);
+        const QString& reply = l.RecvLine;
+        // Answered as exchangeTold() takes a stop's answer: its echo and
+        // length, or an error report of the controller.
+        if (w == Waited::Reply && (IsErrorReport(reply) || (reply.left(3) == line && reply.size() == 5))) {
+            stopOwed_ = false;
+            ++stopsAnswered_;
+            result = 0;
+        } else if (w == Waited::Stopped) {
+            l.TusinStop = false;
+        } else if (w == Waited::Timeout) {
+            PortCloseIfFree();
+        }
+    }
+    l.RecvLine = recvLine;
+    l.TusinError = error;
+    l.TusinTimeoutFlag = timedOut;
+    return result;
+}
+
+// An exchange failed and told the user so while a stop is owed (the stop's
+// own failure, or a request behind it that could not go out): the box has
+// been answered, and the stop is tried again at once.
+int ControllerLink::afterFailureTold(int result) {
+    if (result != 1 || !stopOwed_ || !ctx_.link.TusinError) return result;
+    // The port is left as the failure left it.
+    const bool wasOpen = port_.isOpen();
+    RetryOwedStop();
+    if (!wasOpen) PortCloseIfFree();
+    return result;
 }
 
 bool ControllerLink::StopWait(const void* owner) {
@@ -745,11 +798,11 @@ int ControllerLink::replyGoneWrong(bool badEcho, bool move) {
 }
 
 int ControllerLink::SendCmdWaitReply(const QString& command, int replyLength, const QString& data) {
-    return transact(command, replyLength, data, Kind::Reply);
+    return afterFailureTold(transact(command, replyLength, data, Kind::Reply));
 }
 
 int ControllerLink::SendMoveCmdWaitReply(const QString& command, int replyLength, const QString& data) {
-    return transact(command, replyLength, data, Kind::Move);
+    return afterFailureTold(transact(command, replyLength, data, Kind::Move));
 }
 
 int ControllerLink::transact(const QString& command, int replyLength, const QString& data, Kind k) {
@@ -807,7 +860,10 @@ int ControllerLink::exchangeTold(const QString& line, int replyLength, Kind k, i
     const bool badEcho = w == Waited::Reply && !report && reply.left(3) != line.left(3);
     const bool good = w == Waited::Reply && !report && !badEcho && reply.size() == replyLength;
     // The controller answered the stop (an error report of it included).
-    if (IsStopLine(line) && (good || report)) stopOwed_ = false;
+    if (IsStopLine(line) && (good || report)) {
+        stopOwed_ = false;
+        ++stopsAnswered_;
+    }
     // A jog command that did not end well (a stop of the job's wait
     // included): its axis is stopped first, before anything is told. Where
     // the stop fails, its failure is what the user is told.
@@ -857,7 +913,10 @@ ControllerLink::RawOutcome ControllerLink::RawExchange(const QString& line, int 
     }
     WaitingMark mark(waiting_);
     // A stop still owed goes out first (see transact()).
-    if (stopOwed_ && !IsStopLine(line) && sendOwedStop() != 0) return RawOutcome::StopFailed;
+    if (stopOwed_ && !IsStopLine(line) && sendOwedStop() != 0) {
+        afterFailureTold(1);
+        return RawOutcome::StopFailed;
+    }
     raw_ = true;
     const Waited w = exchange(line, Kind::Reply, timeoutMs, replyLength);
     raw_ = false;

@@ -119,8 +119,19 @@ public:
     bool jobStopped() const { return jobStopped_; }
     // Writes the stop of the axes ("0SP") at once, without waiting for its
     // answer, which stays owed: for a window that goes at the end of the
-    // program, when no wait can run any more.
+    // program, when no wait can run any more. The port is opened without a
+    // word where it can be; where it cannot, nothing is written.
     void SendStopNow();
+    // Tries the owed stop once more, without telling anything: its failure
+    // was told by the exchange that first failed. The port is opened where
+    // it can be, and the stop goes out before anything else. 0 when the
+    // stop was answered (or none is owed), 1 when it failed again,
+    // kLinkBusy when another job holds the controller.
+    int RetryOwedStop(const void* owner = nullptr);
+    // How many stops the controller has answered since the link began: a
+    // caller that sees it grow knows that an axis stopped, whatever became
+    // of the request it sent.
+    quint64 stopsAnswered() const { return stopsAnswered_; }
     // The same for the stops and closes of the windows, only while an
     // exchange waits, and, with an owner, only for that owner's job. True
     // when a wait was ended. The wait of a stop of the axes is not ended:
@@ -139,7 +150,8 @@ public:
     // whose exchange fails (its time-out, a reply gone wrong, an error
     // report) or is ended by a stop is followed by the stop at once, before
     // anything is told. A stop that could not go out or got no answer stays
-    // owed.
+    // owed; once the box that told that failure is answered, it is tried
+    // again at once, silently (RetryOwedStop()).
     bool stopOwed() const { return stopOwed_; }
     bool waiting() const { return waiting_; }
     // The waiting exchange first makes the line clean (see above).
@@ -239,6 +251,8 @@ private:
     int transact(const QString& command, int replyLength, const QString& data, Kind k);
     int exchangeTold(const QString& line, int replyLength, Kind k, int32_t timeoutMs);
     int sendOwedStop();
+    int afterFailureTold(int result);
+    bool openQuietly();
     enum class Check { ErrorReply, Bad, Stopped };
     Check linkCheck();
     int replyGoneWrong(bool badEcho, bool move);
@@ -293,6 +307,7 @@ private:
     bool jobStopped_ = false;
     // A stop of the axes is owed (see stopOwed()).
     bool stopOwed_ = false;
+    quint64 stopsAnswered_ = 0;
     int depth_ = 0;
     int baseWaits_ = 0;
     const void* holder_ = nullptr;

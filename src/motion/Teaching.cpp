@@ -8,6 +8,7 @@
 #include "link/ControllerLink.h"
 #include "link/HomeMove.h"
 #include "link/TextHelpers.h"
+#include "link/Transfers.h"
 #include "mainwin/PositionEditor.h"
 
 
@@ -138,9 +139,12 @@ int JogTeach::ReadDispPOS() {
     if (!job) return kLinkBusy;
     ctx_.link.TusinTimeout = 5000;
     if (const int r = l->SendCmdWaitReply(QStringLiteral("0RC"), 15, QString()); r != 0) return r;
+    // Both fields are hexadecimal digits, or the read failed: nothing of it
+    // is taken and the read-out stays as it was.
     const QString& line = ctx_.link.RecvLine;
-    DispPOS[0] = HexValue(line.mid(3, 5)).value_or(0);
-    DispPOS[1] = HexValue(line.mid(8, 5)).value_or(0);
+    const std::optional<int> p1 = WireHex(line, 3, 5), p2 = WireHex(line, 8, 5);
+    if (!p1 || !p2) return RefuseReply(*l);
+    DispPOS = {*p1, *p2};
     for (int a = 0; a < axes(); ++a) {
         const AxisActuator& act = ctx_.dev.axes(product_)[size_t(a)];
         view_.setPosiText(a, PositionReadOut(DispPOS[size_t(a)], ctx_.opt.DispMmUnit, act.Lead, act.PPR));
@@ -153,14 +157,19 @@ int JogTeach::ReadMaxstrokePls() {
     if (!l) return 1;
     ControllerJob job(l, this);
     if (!job) return kLinkBusy;
+    std::array<int32_t, 2> stroke = MaxPOS;
     for (int a = 0; a < axes(); ++a) {
+        const QString block = a == 0 ? QStringLiteral("0") : QStringLiteral("4");
         ctx_.link.TusinTimeout = 1000;
-        if (const int r =
-                l->SendCmdWaitReply(QStringLiteral("0RD"), 38, a == 0 ? QStringLiteral("0") : QStringLiteral("4"));
-            r != 0)
-            return r;
-        MaxPOS[size_t(a)] = HexValue(ctx_.link.RecvLine.mid(18, 6)).value_or(0);
+        if (const int r = l->SendCmdWaitReply(QStringLiteral("0RD"), 38, block); r != 0) return r;
+        // The reply names its block, and its STROKE field is six
+        // hexadecimal digits; else the read failed and nothing is taken.
+        const QString& line = ctx_.link.RecvLine;
+        const std::optional<int> v = WireHex(line, 18, 6);
+        if (!line.startsWith(QStringLiteral("0RD") + block) || !v) return RefuseReply(*l);
+        stroke[size_t(a)] = *v;
     }
+    MaxPOS = stroke;
     return 0;
 }
 
@@ -221,7 +230,7 @@ void JogTeach::cmdJOG_MouseDown(int index, bool leftButton) {
             // A release meanwhile ends the wait for the answer; whatever
             // ends it but the answer, the link stops the axis at once.
             jogCommandWaiting_ = true;
-            releaseEndedWait_ = false;
+            const quint64 stops = l->stopsAnswered();
             const int r = l->SendCmdWaitReply(QString::fromLatin1(kJog[index]), 9, QString());
             jogCommandWaiting_ = false;
             if (r == 0) {
@@ -230,14 +239,17 @@ void JogTeach::cmdJOG_MouseDown(int index, bool leftButton) {
                 jogHold_.emplace(l, this);
             } else {
                 JogFLG = false;
-                // Released while the answer was awaited: once the link's
-                // stop is answered, the position it stopped at, as after
-                // any release. A stop that failed stays owed, and nothing
-                // else goes out before it.
-                if (releaseEndedWait_ && !l->stopOwed() && !l->jobStopped()) ReadDispPOS();
+                // Whatever became of the jog command (released while its
+                // answer was awaited, its answer garbled, cut, an error
+                // report, lost), once the link's stop is answered the
+                // read-out shows where the axis stopped. A stop that failed
+                // stays owed, and nothing else goes out before it.
+                if (l->stopsAnswered() != stops && !l->stopOwed() && !l->jobStopped()) ReadDispPOS();
             }
         }
-    } else {
+    } else if (read == 0) {
+        // A step is built only from this press's read, which succeeded: after
+        // one that failed nothing goes out and the read-out says nothing new.
         const int m = mode == JogMode::Pulse1 ? 1 : mode == JogMode::Pulse10 ? 10 : 100;
         const TeachSettings& t = ctx_.teach;
         const bool special = IsSpecialModel(ctx_.dev.axes(product_)[size_t(axis)]);
@@ -268,7 +280,7 @@ void JogTeach::cmdJOG_MouseUp(int index, bool leftButton) {
         // No jog command goes out any more; one whose answer is awaited
         // ends its wait, and the link stops the axis at once.
         releasedInPress_ = true;
-        if (jogCommandWaiting_ && link() && link()->BreakWait(this)) releaseEndedWait_ = true;
+        if (jogCommandWaiting_ && link()) link()->BreakWait(this);
         return;
     }
     if (JogTyuFLG && !Tuusintyuu) sendStop(releaseStopMs());
@@ -281,18 +293,41 @@ void JogTeach::sendStop(int timeoutMs) {
     Command cmd(*this);
     Tuusintyuu = true;
     ctx_.link.TusinTimeout = timeoutMs;
-    const int r = l->SendCmdWaitReply(QStringLiteral("0SP"), 5, QString());
+    const quint64 stops = l->stopsAnswered();
+    l->SendCmdWaitReply(QStringLiteral("0SP"), 5, QString());
     JogTyuFLG = false;
     JogFLG = false;
     jogHold_.reset();
-    // A stop that failed stays owed: the link sends it before the next
-    // request, and nothing else goes out meanwhile.
-    if (r == 0) ReadDispPOS();
+    // Answered (also by the link's own try after the box that told a
+    // failure), the position it stopped at. A stop that failed stays owed:
+    // the link sends it before the next request, and the watchdog tries it
+    // again.
+    if (l->stopsAnswered() != stops && !l->stopOwed()) ReadDispPOS();
     Tuusintyuu = false;
 }
 
+bool JogTeach::retryStop() {
+    ControllerLink* l = link();
+    if (!l || !l->stopOwed() || Tuusintyuu) return false;
+    ControllerJob job(l, this);
+    if (!job) return false;
+    Command cmd(*this);
+    Tuusintyuu = true;
+    // Silently: its failure was told once, by the exchange that first failed.
+    const bool stopped = l->RetryOwedStop(this) == 0;
+    if (stopped) ReadDispPOS();
+    Tuusintyuu = false;
+    return stopped;
+}
+
 void JogTeach::TimerBosoKansi_Timer() {
-    if (!JogTyuFLG || Tuusintyuu || !link()) return;
+    if (Tuusintyuu || !link()) return;
+    // A stop that failed is tried again at every tick while the window is
+    // open.
+    if (!JogTyuFLG) {
+        retryStop();
+        return;
+    }
     if (!view_.jogButtonHeld(pressed_)) sendStop(5000);
 }
 
@@ -302,7 +337,11 @@ void JogTeach::EndWait() {
 
 void JogTeach::StopJog() {
     ControllerLink* l = link();
-    if (l && l->stopOwed() && !Tuusintyuu) sendStop(5000);
+    if (!l || !l->stopOwed() || Tuusintyuu) return;
+    // The window's own jog runs: its stop goes out as a release's does. A
+    // stop that failed before is tried again, silently.
+    if (JogTyuFLG) sendStop(5000);
+    else retryStop();
 }
 
 void JogTeach::StopJogAtEnd() {

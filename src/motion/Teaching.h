@@ -81,7 +81,7 @@ public:
     void cmdJOG_MouseDown(int index, bool leftButton);
     void cmdJOG_MouseUp(int index, bool leftButton);
     // The watchdog: a jog whose button is no longer held (its release taken
-    // by a box) is stopped.
+    // by a box) is stopped; a stop that failed is tried again, silently.
     void TimerBosoKansi_Timer();
     // Complete: back to idle; the window then closes. Nothing while a press
     // runs.
@@ -94,8 +94,8 @@ public:
 
     // An exchange of the window waits: the window must not close meanwhile.
     bool running() const { return running_ > 0; }
-    // Sends the stop the link still owes ("0SP": of this window's jog, or
-    // one that could not go out before) before the window closes.
+    // Sends the stop the link still owes ("0SP": of this window's jog, or,
+    // silently, one that failed before) before the window closes.
     void StopJog();
     // The window goes without having been closed (the end of the program):
     // an owed stop is written to the line without waiting.
@@ -136,13 +136,15 @@ private:
     void sendStop(int timeoutMs);
     // The time-out of the stop sent on a release.
     int releaseStopMs() const { return product_ == Product::TwoAxis ? 1000 : 5000; }
+    // Tries a stop the link still owes once more, silently, and reads the
+    // position once it is answered. True when it was.
+    bool retryStop();
     // Closes the port unless another job holds the controller.
     void closePortIfFree();
 
     bool pressing_ = false;          // a press is being handled
     bool releasedInPress_ = false;   // and the button was released meanwhile
     bool jogCommandWaiting_ = false; // its jog command waits for its answer
-    bool releaseEndedWait_ = false;  // and the release ended that wait
     int pressed_ = -1;               // the button of the last press
     int running_ = 0;
     // A continuous jog holds the controller from its start to its stop.

@@ -6,6 +6,7 @@
 #include "testsupport/LinkFixture.h"
 
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace rer;
@@ -20,10 +21,13 @@ struct SentWhenShown : MessageBoxes {
     explicit SentWhenShown(sim::CtSim& s) : sim(s) {}
     MsgAnswer show(const QString&, const QString&, MsgIcon, MsgButtons) override {
         sentBefore.push_back(sim.received);
+        // What the user's world does while the box stands.
+        if (whileShown) whileShown();
         return MsgAnswer::Ok;
     }
     sim::CtSim& sim;
     std::vector<std::vector<QByteArray>> sentBefore;
+    std::function<void()> whileShown;
 };
 
 struct OwedStopTest : ::testing::Test {
@@ -77,23 +81,27 @@ TEST_F(OwedStopTest, AFailedJogCommandIsStoppedBeforeItsBox) {
 }
 
 // The jog command's answer comes late, its wait is ended, and the stop's own
-// answer is lost: the user hears of the stop's time-out, and nothing else
-// goes out (no link check driven by the jog command's late answer, no
-// clean-up read). The stop stays owed, and goes out first with the next
-// request of any kind.
+// answer is lost, twice: the user hears of the stop's time-out once, the
+// stop is tried again as the box is answered, and nothing else goes out (no
+// link check driven by the jog command's late answer, no clean-up read).
+// The stop stays owed, and goes out first with the next request of any
+// kind.
 TEST_F(OwedStopTest, AStopWhoseAnswerIsLostStaysOwed) {
     w.sim().faults.push_back(SimFault(SimFault::Delay, 300, "00B", "0JR"));
+    w.sim().faults.push_back(SimFault(SimFault::Drop, 0, "00B", "0SP"));
     w.sim().faults.push_back(SimFault(SimFault::Drop, 0, "00B", "0SP"));
     QTimer::singleShot(50, [&] { EXPECT_TRUE(w.link->BreakWait(nullptr)); });
     EXPECT_EQ(send("0JR1100", 9, 5000), 1);
     ASSERT_EQ(w.msg.shown.size(), 1u);
     EXPECT_EQ(w.msg.lastText(), kTimeoutEn);
-    EXPECT_EQ(sent(), (std::vector<QByteArray>{"0JR1100", "0SP"}));
+    EXPECT_EQ(sent(), (std::vector<QByteArray>{"0JR1100", "0SP", "0SP"}));
+    EXPECT_EQ(boxes.sentBefore.at(0).size(), 2u) << "the second try follows the box";
     EXPECT_TRUE(w.link->stopOwed());
+    sent().clear();
 
     w.msg.clear();
     EXPECT_EQ(send("0RI", 11), 0);
-    EXPECT_EQ(sent(), (std::vector<QByteArray>{"0JR1100", "0SP", "0SP", "0RH", "0RI"}));
+    EXPECT_EQ(sent(), (std::vector<QByteArray>{"0SP", "0RH", "0RI"}));
     EXPECT_FALSE(w.link->stopOwed());
     EXPECT_FALSE(jogging());
     EXPECT_TRUE(w.msg.shown.empty()) << w.msg.lastText().toStdString();
@@ -136,7 +144,9 @@ TEST_F(OwedStopTest, AStopThatCouldNotGoOutGoesFirstOnceThePortOpens) {
 // it, and nothing more is owed. A garbled answer leaves it owed.
 TEST_F(OwedStopTest, WhatAnswersAStop) {
     EXPECT_EQ(send("0JR1100", 9), 0);
+    // Garbled, and too long when it is tried again after its box.
     w.sim().faults.push_back(SimFault(SimFault::Corrupt, 0, "00B", "0SP"));
+    w.sim().faults.push_back(SimFault(SimFault::Lengthen, 0, "00B", "0SP"));
     EXPECT_EQ(send("0SP", 5), 1);
     EXPECT_TRUE(w.link->stopOwed());
     w.sim().faults.push_back(SimFault(SimFault::Error, 0, "00B", "0SP"));
@@ -164,4 +174,96 @@ TEST_F(OwedStopTest, AStoppedJobStillStops) {
     EXPECT_TRUE(w.msg.shown.empty()) << w.msg.lastText().toStdString();
     EXPECT_EQ(send("0RH", 6), 1);
     EXPECT_EQ(sent().size(), 2u);
+}
+
+// A stop that failed is tried again once the box that told the failure is
+// answered, without a word of its own: the cable plugged in again while
+// "Failed port open." stands, the controller back while the time-out
+// stands, or still gone (the stop stays owed, no second box). The stop's
+// own request, the jog command's failure and a request behind the owed
+// stop all tell it so.
+TEST_F(OwedStopTest, AStopThatFailedIsTriedAgainOnceItsBoxIsAnswered) {
+    enum class Fault { CablePulled, NoAnswer };
+    enum class Via { TheStop, AnotherRequest, TheJogsFailure };
+    struct Case {
+        const char* what;
+        Fault fault;
+        Via via;
+        bool back; // the cable or the controller is back before the box is answered
+    } cases[] = {
+        {"cable pulled, the stop, plugged in", Fault::CablePulled, Via::TheStop, true},
+        {"cable pulled, another request, plugged in", Fault::CablePulled, Via::AnotherRequest, true},
+        {"cable pulled, the stop, still out", Fault::CablePulled, Via::TheStop, false},
+        {"no answer, the stop, back", Fault::NoAnswer, Via::TheStop, true},
+        {"no answer, another request, back", Fault::NoAnswer, Via::AnotherRequest, true},
+        {"no answer, the jog command's failure, back", Fault::NoAnswer, Via::TheJogsFailure, true},
+        {"no answer, the stop, still silent", Fault::NoAnswer, Via::TheStop, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.simPort().plugIn();
+        w.sim().silent = false;
+        w.sim().faults.clear();
+        w.msg.clear();
+        boxes.sentBefore.clear();
+        boxes.whileShown = nullptr;
+        ASSERT_EQ(w.link->RetryOwedStop(), 0);
+        if (c.via == Via::TheJogsFailure) {
+            // The jog command's answer is lost, and then its stop's.
+            w.sim().faults.push_back(SimFault(SimFault::Drop, 0, "00B", "0JR"));
+            w.sim().faults.push_back(SimFault(SimFault::Drop, 0, "00B", "0SP"));
+        } else {
+            ASSERT_EQ(send("0JR1100", 9), 0);
+            ASSERT_TRUE(w.link->stopOwed());
+            // The controller hears nothing more.
+            if (c.fault == Fault::NoAnswer) w.sim().silent = true;
+        }
+        sent().clear();
+        if (c.fault == Fault::CablePulled) w.simPort().pull();
+        if (c.back)
+            boxes.whileShown = [&] {
+                w.simPort().plugIn();
+                w.sim().silent = false;
+            };
+        switch (c.via) {
+        case Via::TheStop: EXPECT_EQ(send("0SP", 5), 1); break;
+        case Via::AnotherRequest: EXPECT_EQ(send("0RH", 6), 1); break;
+        case Via::TheJogsFailure: EXPECT_EQ(send("0JR1100", 9), 1); break;
+        }
+        ASSERT_EQ(w.msg.shown.size(), 1u) << w.msg.lastText().toStdString();
+        const std::vector<QByteArray> before = boxes.sentBefore.at(0);
+        std::vector<QByteArray> want = before;
+        if (c.back || c.fault == Fault::NoAnswer) want.push_back("0SP");
+        EXPECT_EQ(sent(), want);
+        EXPECT_EQ(w.link->stopOwed(), !c.back);
+        EXPECT_EQ(jogging(), !c.back);
+        EXPECT_FALSE(w.link->busy());
+    }
+    w.simPort().plugIn();
+    w.sim().silent = false;
+}
+
+// The silent try: nothing is told, whatever becomes of it; the exchange
+// before it keeps what it left; a stop answered is counted.
+TEST_F(OwedStopTest, ASilentTryTellsNothing) {
+    ASSERT_EQ(send("0JR1100", 9), 0);
+    w.simPort().pull();
+    w.l().RecvLine = QStringLiteral("0RH1\r\n");
+    w.l().TusinError = true;
+    EXPECT_EQ(w.link->RetryOwedStop(), 1);
+    w.simPort().plugIn();
+    w.sim().silent = true;
+    EXPECT_EQ(w.link->RetryOwedStop(), 1);
+    EXPECT_TRUE(w.link->stopOwed());
+    EXPECT_TRUE(w.msg.shown.empty()) << w.msg.lastText().toStdString();
+    EXPECT_EQ(w.l().RecvLine, QStringLiteral("0RH1\r\n"));
+    EXPECT_TRUE(w.l().TusinError);
+    w.sim().silent = false;
+    const quint64 stops = w.link->stopsAnswered();
+    EXPECT_EQ(w.link->RetryOwedStop(), 0);
+    EXPECT_EQ(w.link->stopsAnswered(), stops + 1);
+    EXPECT_FALSE(w.link->stopOwed());
+    EXPECT_FALSE(jogging());
+    EXPECT_EQ(sent(), (std::vector<QByteArray>{"0JR1100", "0SP", "0SP"}));
+    EXPECT_TRUE(w.msg.shown.empty()) << w.msg.lastText().toStdString();
 }

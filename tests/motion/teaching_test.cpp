@@ -12,6 +12,7 @@
 
 using namespace rer;
 using namespace rer::test;
+using rer::sim::GarbleFault;
 using rer::sim::SimFault;
 
 namespace {
@@ -308,9 +309,10 @@ TEST_P(TeachTest, ALateStepAnswerIsToldOnce) {
 }
 
 // A jog command whose answer comes after its time-out: the stop goes out at
-// once, before the time-out is told; the jog's late answer comes before the
-// stop's, so once the stop is answered every request is, and the line is
-// clean: the next press sends its own requests alone.
+// once, before the time-out is told, and the position is read once it is
+// answered; the jog's late answer comes before the stop's, so once the stop
+// is answered every request is, and the line is clean: the next press sends
+// its own requests alone.
 TEST_P(TeachTest, AfterAJogGivenUpTheNextPressCleansNothing) {
     start();
     w.ctx.opt.PortOccupy = true;
@@ -318,7 +320,7 @@ TEST_P(TeachTest, AfterAJogGivenUpTheNextPressCleansNothing) {
     t->cmdJOG_MouseDown(0, true);
     t->cmdJOG_MouseUp(0, true);
     t->TimerBosoKansi_Timer();
-    EXPECT_EQ(sent(), (std::vector<QByteArray>{"0RC", "0JR1100", "0SP"}));
+    EXPECT_EQ(sent(), (std::vector<QByteArray>{"0RC", "0JR1100", "0SP", "0RC"}));
     EXPECT_TRUE(w.msg.lastText().startsWith(QStringLiteral("Communication timeout error!")))
         << w.msg.lastText().toStdString();
     EXPECT_FALSE(w.link->stopOwed());
@@ -329,6 +331,165 @@ TEST_P(TeachTest, AfterAJogGivenUpTheNextPressCleansNothing) {
     t->cmdJOG_MouseUp(1, true);
     EXPECT_TRUE(w.msg.shown.empty()) << w.msg.lastText().toStdString();
     EXPECT_EQ(sent(), (std::vector<QByteArray>{"0RC", "0JR1200", "0SP", "0RC"}));
+}
+
+// Whatever became of the jog command's exchange, once its stop is answered
+// the read-out shows where the axis stopped, and Position Get takes that.
+TEST_P(TeachTest, AfterAFailedJogCommandTheReadOutIsWhereTheAxisStopped) {
+    w.sim().state.axisPos = {1400, 600};
+    start();
+    const struct {
+        const char* what;
+        SimFault fault;
+    } cases[] = {
+        {"garbled", SimFault(SimFault::Corrupt, 0, "00B", "0JR")},
+        {"one short", SimFault(SimFault::Shorten, 0, "00B", "0JR")},
+        {"one long", SimFault(SimFault::Lengthen, 0, "00B", "0JR")},
+        {"an error report", SimFault(SimFault::Error, 0, "00B", "0JR")},
+        {"lost", SimFault(SimFault::Drop, 0, "00B", "0JR")},
+    };
+    int row = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sent().clear();
+        w.msg.clear();
+        w.sim().faults.push_back(c.fault);
+        t->cmdJOG_MouseDown(0, true);
+        t->cmdJOG_MouseUp(0, true);
+        EXPECT_EQ(w.msg.shown.size(), 1u) << w.msg.lastText().toStdString();
+        ASSERT_GE(sent().size(), 4u);
+        EXPECT_EQ(sent()[1], QByteArray("0JR1100"));
+        EXPECT_EQ(sent()[2], QByteArray("0SP"));
+        EXPECT_EQ(sent().back(), QByteArray("0RC"));
+        EXPECT_EQ(w.sim().state.jogging[0], 0);
+        const int at = w.sim().state.axisPos[0];
+        EXPECT_EQ(t->DispPOS[0], at);
+        EXPECT_EQ(view.posi[0], QString::number(at));
+        view.ticked[0] = true;
+        t->flgdJOGPosi_Click(++row);
+        t->cmdJOGWrite_Click();
+        EXPECT_EQ(t->list().text(row, 1).trimmed(), QString::number(at));
+    }
+}
+
+// An inching step goes out only after its own position read succeeded: a
+// read lost, garbled, or holding a character that is no hexadecimal digit
+// in either axis's field sends no step, and the read-out says nothing new.
+// The bad digit is told as data received wrong, in either language.
+TEST_P(TeachTest, NoStepAfterAFailedRead) {
+    w.sim().state.axisPos = {1515, 40};
+    start();
+    view.jogMode = JogMode::Pulse100;
+    const QString wrongEn = QStringLiteral("Communication error occurs!\r\nReceiving data is wrong!");
+    const QString wrongJa = QStringLiteral("通信データエラー！\r\n通信データのデータに異常が検出されました");
+    const struct {
+        const char* what;
+        int16_t language;
+        SimFault fault;
+        QString told;
+        bool whole; // the message is the whole text
+    } cases[] = {
+        {"lost", 2, SimFault(SimFault::Drop, 0, "00B", "0RC"), QStringLiteral("Communication timeout error!"), false},
+        {"garbled echo", 2, SimFault(SimFault::Corrupt, 0, "00B", "0RC"), QStringLiteral("Communication error occurs!"),
+         false},
+        {"axis 1 digit, English", 2, GarbleFault("0RC", 5, 'G'), wrongEn, true},
+        {"axis 1 digit, Japanese", 1, GarbleFault("0RC", 7, 'a'), wrongJa, true},
+        {"axis 2 digit, English", 2, GarbleFault("0RC", 12, ' '), wrongEn, true},
+        {"axis 2 digit, Japanese", 1, GarbleFault("0RC", 9, '-'), wrongJa, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.ctx.setLanguage(c.language);
+        for (int index : {0, 1}) {
+            sent().clear();
+            w.msg.clear();
+            // Axis 2 moved meanwhile: no reply is a copy of the one before.
+            w.sim().state.axisPos[1] = 41 + index;
+            w.sim().faults.push_back(c.fault);
+            t->cmdJOG_MouseDown(index, true);
+            t->cmdJOG_MouseUp(index, true);
+            for (const QByteArray& line : sent()) EXPECT_FALSE(line.startsWith("0MV")) << line.toStdString();
+            EXPECT_EQ(w.sim().state.axisPos[0], 1515);
+            EXPECT_EQ(t->DispPOS[0], 1515);
+            EXPECT_EQ(view.posi[0], QStringLiteral("1515"));
+            if (GetParam() == Product::TwoAxis) {
+                EXPECT_EQ(view.posi[1], QStringLiteral("40"));
+            }
+            std::string traffic;
+            for (const QByteArray& line : sent()) traffic += line.toStdString() + " ";
+            ASSERT_EQ(w.msg.shown.size(), 1u) << traffic;
+            if (c.whole) EXPECT_EQ(w.msg.lastText(), c.told);
+            else EXPECT_TRUE(w.msg.lastText().startsWith(c.told)) << w.msg.lastText().toStdString() << traffic;
+        }
+    }
+    // A read that succeeds: the step from where it says.
+    w.ctx.setLanguage(2);
+    sent().clear();
+    t->cmdJOG_MouseDown(0, true);
+    ASSERT_EQ(sent().size(), 3u);
+    EXPECT_TRUE(sent()[1].startsWith("0MV")) << sent()[1].toStdString();
+    EXPECT_EQ(w.sim().state.axisPos[0], 1615);
+}
+
+// A stroke read with a character that is no hexadecimal digit fails, and
+// Start with it: nothing of it is taken, and no step can be built from it.
+TEST_P(TeachTest, AStrokeReadWithABadDigitFailsStart) {
+    const QString wrong[] = {QStringLiteral("通信データエラー！\r\n通信データのデータに異常が検出されました"),
+                             QStringLiteral("Communication error occurs!\r\nReceiving data is wrong!")};
+    w.sim().state.homeDone = true;
+    for (const int16_t language : {int16_t(1), int16_t(2)})
+        for (const char* block : {"0RD0", "0RD4"}) {
+            if (GetParam() == Product::OneAxis && block[3] == '4') continue;
+            SCOPED_TRACE(std::string(block) + (language == 1 ? " Japanese" : " English"));
+            w.ctx.setLanguage(language);
+            sent().clear();
+            w.msg.clear();
+            t->MaxPOS = {77, 88};
+            w.sim().faults.push_back(GarbleFault(block, 20, 'g'));
+            t->cmdJOGST_Click();
+            EXPECT_FALSE(view.jogControls);
+            EXPECT_TRUE(view.start);
+            EXPECT_EQ(t->MaxPOS, (std::array<int32_t, 2>{77, 88}));
+            ASSERT_EQ(w.msg.shown.size(), 1u);
+            EXPECT_EQ(w.msg.lastText(), wrong[language - 1]);
+            EXPECT_FALSE(w.port->isOpen());
+        }
+}
+
+// A stop that could not go out is tried again, silently, at every tick of
+// the watchdog while the window is open, and at its close; once it is
+// answered the position is read. Its failure is told once.
+TEST_P(TeachTest, AStopThatFailedIsTriedAgainByTheWatchdogAndTheClose) {
+    start();
+    for (const bool byClose : {false, true}) {
+        SCOPED_TRACE(byClose ? "the close" : "the watchdog");
+        sent().clear();
+        w.msg.clear();
+        t->cmdJOG_MouseDown(0, true);
+        ASSERT_TRUE(t->JogTyuFLG);
+        w.simPort().pull();
+        t->cmdJOG_MouseUp(0, true);
+        EXPECT_EQ(w.msg.shown.size(), 1u);
+        EXPECT_EQ(w.msg.lastText(), QStringLiteral("Failed port open."));
+        EXPECT_TRUE(w.link->stopOwed());
+        t->TimerBosoKansi_Timer();
+        t->StopJog();
+        t->TimerBosoKansi_Timer();
+        EXPECT_EQ(w.msg.shown.size(), 1u) << w.msg.lastText().toStdString();
+        EXPECT_EQ(sent(), (std::vector<QByteArray>{"0RC", "0JR1100"}));
+        EXPECT_NE(w.sim().state.jogging[0], 0);
+        w.simPort().plugIn();
+        if (byClose) t->StopJog();
+        else t->TimerBosoKansi_Timer();
+        EXPECT_EQ(sent(), (std::vector<QByteArray>{"0RC", "0JR1100", "0SP", "0RC"}));
+        EXPECT_FALSE(w.link->stopOwed());
+        EXPECT_EQ(w.sim().state.jogging[0], 0);
+        EXPECT_EQ(t->DispPOS[0], w.sim().state.axisPos[0]);
+        EXPECT_EQ(w.msg.shown.size(), 1u) << w.msg.lastText().toStdString();
+        // Nothing is owed any more: the watchdog has nothing to do.
+        t->TimerBosoKansi_Timer();
+        EXPECT_EQ(sent().size(), 4u);
+    }
 }
 
 TEST_P(TeachTest, MillimetreReadOut) {

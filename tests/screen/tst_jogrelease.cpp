@@ -9,21 +9,30 @@
 // answered with the button still held: the stop has gone out within about
 // a second of the failure or the release, whichever came first, and before
 // any box; the controller's axis stands; after a failed read no jog command
-// goes out at all.
+// goes out at all, and once the stop is answered the read-out shows where
+// the axis stands.
+//
+// A stop that failed (the cable pulled, no answer) is tried again as the box
+// that told its failure is answered, silently at the watchdog's ticks and
+// the window's close, and written to the line as the program ends. An
+// inching step goes out only after its own read succeeded.
 #include "motion/ui/frmJOG.h"
 #include "platform/ui/QtMessageBoxes.h"
 #include "testsupport/PtyWindowWorld.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 using namespace rer;
@@ -65,6 +74,14 @@ QMessageBox* BoxUp() {
     return box && box->isVisible() && box->windowHandle() && box->windowHandle()->isExposed() ? box : nullptr;
 }
 
+QString ProductName(int ctType) { return S(ctType == 1 ? "two-axis" : "one-axis"); }
+QString LanguageName(int language) { return S(language == 1 ? "Japanese" : "English"); }
+
+// The simulator's position of axis 1.
+int SimPosition(PtyWindowWorld& x) {
+    return x.pty.withSim([](CtSim& s) { return s.state.axisPos[0]; });
+}
+
 // The teaching window of the product, started, with the pointer resting on
 // its "Axis1 +" button.
 std::unique_ptr<frmJOG> StartedWindow(PtyWindowWorld& x, int ctType) {
@@ -83,6 +100,53 @@ std::unique_ptr<frmJOG> StartedWindow(PtyWindowWorld& x, int ctType) {
     if (!QTest::qWaitFor([b] { return QApplication::widgetAt(QCursor::pos()) == b; }, 5000)) return nullptr;
     return d;
 }
+
+// The user answers every box as it comes up, once what happens in the
+// world meanwhile (the cable plugged in, the controller back) has happened.
+class BoxHand : public QObject {
+public:
+    explicit BoxHand(std::function<void()> meanwhile = {}) : meanwhile_(std::move(meanwhile)) {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            QMessageBox* box = BoxUp();
+            if (!box || box->property("answered").toBool()) return;
+            box->setProperty("answered", true);
+            ++answered;
+            if (meanwhile_) meanwhile_();
+            answeredAt = SteadyMs();
+            box->button(QMessageBox::Ok)->click();
+        });
+        timer_.start(5);
+    }
+    int answered = 0;
+    qint64 answeredAt = 0;
+
+private:
+    std::function<void()> meanwhile_;
+    QTimer timer_;
+};
+
+// The teaching window of the product started, real boxes up, and "Axis1 +"
+// held down through the window system until the controller's axis jogs.
+struct HeldJog {
+    PtyWindowWorld x;
+    std::unique_ptr<frmJOG> d;
+    QtMessageBoxes boxes;
+    bool ok = false;
+    HeldJog(int ctType, int language) : x(ctType, int16_t(language)) {
+        if (!x.started || !(d = StartedWindow(x, ctType))) return;
+        x.t.msg.putUp(&boxes);
+        x.t.msg.clear();
+        ok = Xdotool({S("mousedown"), S("1")}) &&
+             QTest::qWaitFor([&] { return Jogging(x) && !d->teach().running(); }, 10000);
+    }
+    ~HeldJog() { x.t.msg.putUp(nullptr); }
+    bool release() { return Xdotool({S("mouseup"), S("1")}); }
+    // A box came up and was answered, and no command of the window runs.
+    bool settled(const BoxHand& hand) {
+        return QTest::qWaitFor(
+            [&] { return hand.answered > 0 && !QApplication::activeModalWidget() && !d->teach().running(); }, 20000);
+    }
+};
 
 enum class Release { BeforeTheBox, WhileTheBoxStands, AfterTheBox };
 const char* const kReleases[] = {"released before the box", "released while the box stands",
@@ -172,20 +236,35 @@ struct Failure {
 class tst_jogrelease : public QObject {
     Q_OBJECT
 
-    void rows() {
+    // Both products, each release; in English, or in both languages.
+    void rows(bool bothLanguages = false) {
         QTest::addColumn<int>("ctType");
         QTest::addColumn<int>("release");
+        QTest::addColumn<int>("language");
         for (int ct : {1, 2})
             for (int r = 0; r < 3; ++r)
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(S(ct == 1 ? "two-axis" : "one-axis"),
-                                                                       S(kReleases[r]))))
-                    << ct << r;
+                for (int lang : {2, 1}) {
+                    if (lang == 1 && !bothLanguages) continue;
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3").arg(ProductName(ct), S(kReleases[r]),
+                                                                             LanguageName(lang))))
+                        << ct << r << lang;
+                }
+    }
+
+    // Both products in both languages.
+    void productsAndLanguages() {
+        QTest::addColumn<int>("ctType");
+        QTest::addColumn<int>("language");
+        for (int ct : {1, 2})
+            for (int lang : {2, 1})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(ProductName(ct), LanguageName(lang)))) << ct << lang;
     }
 
     void failureMeetsTheRelease(const Failure& f) {
         QFETCH(int, ctType);
         QFETCH(int, release);
-        PtyWindowWorld x(ctType);
+        QFETCH(int, language);
+        PtyWindowWorld x(ctType, int16_t(language));
         QVERIFY(x.started);
         std::unique_ptr<frmJOG> d = StartedWindow(x, ctType);
         QVERIFY2(d, "the teaching window did not start with the pointer on its button");
@@ -246,6 +325,10 @@ class tst_jogrelease : public QObject {
             // time-out was told.
             if (f.kind == SimFault::Drop && when == Release::BeforeTheBox)
                 QVERIFY2(x.t.msg.shown.empty(), qPrintable(traffic));
+            // The stop was answered: the read-out shows where the axis
+            // stands, whatever became of the jog command.
+            QVERIFY2(IndexOf(lines, "0RC", sp) > sp, qPrintable(traffic));
+            QCOMPARE(d->lblPosi(0)->text(), QString::number(SimPosition(x)));
         }
         QVERIFY2(!Jogging(x), qPrintable(traffic));
         // Nothing went on jogging afterwards either.
@@ -256,7 +339,7 @@ class tst_jogrelease : public QObject {
     }
 
 private Q_SLOTS:
-    void theJogCommandsAnswerGarbled_data() { rows(); }
+    void theJogCommandsAnswerGarbled_data() { rows(true); }
     void theJogCommandsAnswerGarbled() { failureMeetsTheRelease({"garbled", SimFault::Corrupt, "0JR"}); }
     void theJogCommandsAnswerOneShort_data() { rows(); }
     void theJogCommandsAnswerOneShort() { failureMeetsTheRelease({"one short", SimFault::Shorten, "0JR"}); }
@@ -271,75 +354,154 @@ private Q_SLOTS:
     void theReadBeforeTheJogLost_data() { rows(); }
     void theReadBeforeTheJogLost() { failureMeetsTheRelease({"read lost", SimFault::Drop, "0RC"}); }
 
-    // The cable pulled while the axis jogs, the button let go, the cable
-    // plugged in again and the box about the failed stop answered: the stop
-    // is still owed, and the next request of any window is "0SP" (closing
-    // the teaching window with no other request sends it too).
-    void aCablePulledDuringAHeldJog_data() {
+    // A stop that failed goes again as its box is answered: the cable
+    // pulled while the axis jogs, the button let go ("Failed port open."),
+    // the cable plugged in again while the box stands; or the stop
+    // unanswered once (a loose connector: the controller hears nothing at
+    // the release, then is back while the time-out's box stands). As the
+    // box is answered the stop goes out within about a second, with no
+    // other request of the user, and the position is read after it. The
+    // failure is told once.
+    void aFailedStopGoesAgainAsItsBoxIsAnswered_data() {
         QTest::addColumn<int>("ctType");
-        QTest::addColumn<bool>("byTheMainWindow");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("cablePulled");
         for (int ct : {1, 2})
-            for (bool main : {false, true})
-                QTest::newRow(qPrintable(QStringLiteral("%1, then %2")
-                                             .arg(S(ct == 1 ? "two-axis" : "one-axis"),
-                                                  S(main ? "the main window's version read" : "the window closed"))))
-                    << ct << main;
+            for (int lang : {2, 1})
+                for (bool cable : {true, false})
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3")
+                                                 .arg(ProductName(ct), LanguageName(lang),
+                                                      S(cable ? "the cable pulled" : "the stop unanswered once"))))
+                        << ct << lang << cable;
     }
-    void aCablePulledDuringAHeldJog() {
+    void aFailedStopGoesAgainAsItsBoxIsAnswered() {
         QFETCH(int, ctType);
-        QFETCH(bool, byTheMainWindow);
-        PtyWindowWorld x(ctType);
+        QFETCH(int, language);
+        QFETCH(bool, cablePulled);
+        HeldJog j(ctType, language);
+        QVERIFY2(j.ok, "no jog held in the started teaching window");
+        const size_t from = j.x.received().size();
+        bool back = false;
+        if (cablePulled) j.x.pty.pull();
+        else j.x.pty.withSim([](CtSim& s) { s.silent = true; });
+        BoxHand hand([&] {
+            if (cablePulled) {
+                back = j.x.pty.replug() || back;
+            } else {
+                j.x.pty.withSim([](CtSim& s) { s.silent = false; });
+                back = true;
+            }
+        });
+        QVERIFY(j.release());
+        QVERIFY(j.settled(hand));
+        QVERIFY2(back, qPrintable(j.x.pty.error()));
+        if (cablePulled && language == 2)
+            QVERIFY2(j.x.t.msg.lastText().startsWith(S("Failed port open.")), qPrintable(j.x.t.msg.lastText()));
+        // The stop unanswered went out once before.
+        const size_t tries = cablePulled ? 0 : 1;
+        QVERIFY(QTest::qWaitFor([&] { return !Jogging(j.x) && IndexOf(j.x.received(), "0RC", int(from)) >= 0; },
+                                10000));
+        QVERIFY(QTest::qWaitFor([&] { return !j.d->teach().running(); }, 10000));
+        const auto [lines, received] =
+            j.x.pty.withSim([](CtSim& s) { return std::make_pair(s.received, s.receivedAtMs); });
+        QStringList l;
+        for (size_t i = from; i < lines.size(); ++i) l << QString::fromLatin1(lines[i]);
+        const QByteArray traffic = l.join(QLatin1Char(' ')).toLatin1();
+        QVERIFY2(lines.size() > from + tries + 1, traffic);
+        for (size_t t = 0; t <= tries; ++t) QVERIFY2(lines[from + t] == "0SP", traffic);
+        // Then the read (after a stop given up, once the line is clean).
+        size_t read = from + tries + 1;
+        if (!cablePulled && lines[read] == "0RH") ++read;
+        QVERIFY2(read < lines.size() && lines[read] == "0RC", traffic);
+        const qint64 after = received[from + tries] - hand.answeredAt;
+        QVERIFY2(after < 2500, qPrintable(QStringLiteral("the stop went out %1 ms after the box").arg(after)));
+        QCOMPARE(hand.answered, 1);
+        QCOMPARE(j.x.t.msg.shown.size(), size_t(1));
+        QCOMPARE(j.d->lblPosi(0)->text(), QString::number(SimPosition(j.x)));
+    }
+
+    // The cable pulled during a held jog, the button let go, the teaching
+    // window closed while the cable is out (the stop is tried again,
+    // silently), the cable plugged in, the main window closed: the stop is
+    // written to the line before the program ends. The failure is told once.
+    void theProgramEndsWithAStopOwed_data() { productsAndLanguages(); }
+    void theProgramEndsWithAStopOwed() {
+        QFETCH(int, ctType);
+        QFETCH(int, language);
+        // The teaching window stays alive (hidden) until the end: its own
+        // end would send the stop too.
+        HeldJog j(ctType, language);
+        QVERIFY2(j.ok, "no jog held in the started teaching window");
+        const size_t beforePull = j.x.received().size();
+        j.x.pty.pull();
+        BoxHand hand;
+        QVERIFY(j.release());
+        QVERIFY(j.settled(hand));
+        j.d->close();
+        QVERIFY(QTest::qWaitFor([&] { return !j.d->isVisible(); }, 10000));
+        QTest::qWait(100);
+        QCOMPARE(hand.answered, 1);
+        QCOMPARE(j.x.t.msg.shown.size(), size_t(1));
+        QVERIFY2(j.x.pty.replug(), qPrintable(j.x.pty.error()));
+        QCOMPARE(j.x.received().size(), beforePull);
+        QVERIFY(Jogging(j.x));
+
+        // The exit question is answered OK.
+        j.x.t.msg.putUp(nullptr);
+        QVERIFY(j.x.w->close());
+        QVERIFY(QTest::qWaitFor([&] { return j.x.received().size() > beforePull && !Jogging(j.x); }, 5000));
+        QCOMPARE(j.x.received()[beforePull], QByteArray("0SP"));
+    }
+
+    // An inching step after its own read failed (lost, garbled, a character
+    // that is no hexadecimal digit): nothing goes out, the axis stays where
+    // it is, and the read-out says nothing new.
+    void aStepAfterAFailedRead_data() {
+        QTest::addColumn<int>("ctType");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("fault");
+        const char* const faults[] = {"read lost", "read garbled", "a digit that is no digit"};
+        for (int ct : {1, 2})
+            for (int lang : {2, 1})
+                for (int f = 0; f < 3; ++f)
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3").arg(ProductName(ct), LanguageName(lang), S(faults[f]))))
+                        << ct << lang << f;
+    }
+    void aStepAfterAFailedRead() {
+        QFETCH(int, ctType);
+        QFETCH(int, language);
+        QFETCH(int, fault);
+        PtyWindowWorld x(ctType, int16_t(language));
         QVERIFY(x.started);
+        x.pty.withSim([](CtSim& s) { s.state.axisPos = {1515, 0}; });
         std::unique_ptr<frmJOG> d = StartedWindow(x, ctType);
         QVERIFY2(d, "the teaching window did not start with the pointer on its button");
+        QCOMPARE(d->lblPosi(0)->text(), S("1515"));
+        d->optJOG(3)->setChecked(true);
         QtMessageBoxes boxes;
         x.t.msg.putUp(&boxes);
         x.t.msg.clear();
-
-        QVERIFY(Xdotool({S("mousedown"), S("1")}));
-        QVERIFY(QTest::qWaitFor([&] { return Jogging(x) && !d->teach().running(); }, 10000));
-        const size_t beforePull = x.received().size();
-        x.pty.pull();
-        // The box about the stop that could not go out: the cable goes back
-        // in while it stands, then the user answers it.
-        bool replugged = false;
-        size_t boxes_ = 0;
-        QTimer hand;
-        connect(&hand, &QTimer::timeout, this, [&] {
-            QMessageBox* box = BoxUp();
-            if (!box || box->property("answered").toBool()) return;
-            box->setProperty("answered", true);
-            ++boxes_;
-            replugged = x.pty.replug() || replugged;
-            box->button(QMessageBox::Ok)->click();
-        });
-        hand.start(5);
-        QVERIFY(Xdotool({S("mouseup"), S("1")}));
-        QVERIFY(QTest::qWaitFor([&] { return boxes_ > 0 && !QApplication::activeModalWidget() && !d->teach().running(); },
-                                20000));
-        QVERIFY2(replugged, qPrintable(x.pty.error()));
-        QVERIFY2(x.t.msg.anyContains(S("Failed port open.")) || x.t.msg.anyContains(S("timeout")),
-                 qPrintable(x.t.msg.lastText()));
-        // Nothing reached the controller meanwhile: it still jogs.
-        QCOMPARE(x.received().size(), beforePull);
-        QVERIFY(Jogging(x));
-
-        hand.stop();
-        x.t.msg.putUp(nullptr);
-        if (byTheMainWindow) {
-            QVERIFY(QTest::qWaitFor([&] { return x.w->menuItem(S("mnuShowCtversion"))->isEnabled(); }, 5000));
-            x.w->menuItem(S("mnuShowCtversion"))->trigger();
-        } else {
-            d->close();
-            QVERIFY(QTest::qWaitFor([&] { return !d->isVisible(); }, 10000));
+        x.pty.withSim([](CtSim& s) { s.received.clear(); });
+        switch (fault) {
+        case 0: x.fault(SimFault(SimFault::Drop, 0, "00B", "0RC")); break;
+        case 1: x.fault(SimFault(SimFault::Corrupt, 0, "00B", "0RC")); break;
+        default: x.fault(rer::sim::GarbleFault("0RC", 6, 'G')); break;
         }
-        QVERIFY(QTest::qWaitFor([&] { return x.received().size() > beforePull && !Jogging(x); }, 10000));
+        Hand hand(x, Release::AfterTheBox, "0RC");
+        hand.press();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return hand.released() && !QApplication::activeModalWidget() && !d->teach().running(); }, 20000));
+        QVERIFY(hand.ok());
+        QTest::qWait(200);
         const std::vector<QByteArray> lines = x.received();
-        QCOMPARE(lines[beforePull], QByteArray("0SP"));
-        if (byTheMainWindow) {
-            QVERIFY(QTest::qWaitFor([&] { return IndexOf(x.received(), "0RV") >= 0; }, 10000));
-            d->close();
-        }
+        QStringList traffic;
+        for (const QByteArray& b : lines) traffic << QString::fromLatin1(b);
+        QVERIFY2(IndexOf(lines, "0MV") < 0, qPrintable(traffic.join(QLatin1Char(' '))));
+        QCOMPARE(SimPosition(x), 1515);
+        QCOMPARE(d->lblPosi(0)->text(), S("1515"));
+        QCOMPARE(hand.boxTexts.size(), 1);
+        x.t.msg.putUp(nullptr);
+        d->close();
     }
 };
 

@@ -235,6 +235,8 @@ SimReply CtSim::handle(const QByteArray& line) {
     SimReply r;
     if (silent) return r;
     const auto it = commands_.find(line.left(3));
+    // A jog the controller answers with an error report does not start.
+    const std::array<int, 2> jogging = state.jogging;
     QByteArray body = it == commands_.end() ? err("001") : it->second(*this, line);
     if (body.isEmpty()) return r;
 
@@ -264,6 +266,7 @@ SimReply CtSim::handle(const QByteArray& line) {
             r.delayMs = fault.delayMs;
             break;
         case SimFault::Error:
+            if (line.startsWith("0JR")) state.jogging = jogging;
             body = err(fault.code);
             r.delayMs = fault.delayMs;
             break;

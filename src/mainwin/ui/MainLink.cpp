@@ -131,6 +131,9 @@ void MainLinkLoad(frmMain&, AppContext& ctx) {
 }
 
 void MainLinkUnload(frmMain&, AppContext& ctx) {
+    // The program ends: a stop still owed is written to the line first,
+    // whatever window is open; no wait can run for its answer any more.
+    if (ctx.link.ct && ctx.link.ct->stopOwed()) ctx.link.ct->SendStopNow();
     if (ctx.link.ct) ctx.link.ct->PortClose();
     else if (ctx.platform.serial) ctx.platform.serial->close();
 }

@@ -8,6 +8,7 @@
 #include "testsupport/PtyWindowWorld.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -241,9 +242,10 @@ private Q_SLOTS:
 
     // The stop's own answer lost, after a jog command answered on time and
     // after one whose answer came late (the release ended its wait): the
-    // user is told of the stop's time-out, and nothing else goes out (no
-    // link check driven by the jog command's late answer, no read). The
-    // stop stays owed: the next press sends it first.
+    // user is told of the stop's time-out, once; as the box is answered the
+    // stop is tried again and, answered, the position is read once the line
+    // is clean. Nothing else goes out (no link check driven by the jog
+    // command's late answer).
     void aStopWhoseAnswerIsLost_data() {
         QTest::addColumn<int>("ctType");
         QTest::addColumn<bool>("late");
@@ -278,17 +280,12 @@ private Q_SLOTS:
         QCOMPARE(x.t.msg.shown.size(), size_t(1));
         QVERIFY2(x.t.msg.lastText().startsWith(QStringLiteral("Communication timeout error!")),
                  qPrintable(x.t.msg.lastText()));
-        QCOMPARE(x.received(), (std::vector<QByteArray>{"0RC", "0JR1100", "0SP"}));
-
-        // The next press: the stop first.
-        QTest::mousePress(d->cmdJOG(0), Qt::LeftButton);
-        QTRY_VERIFY(!d->teach().running());
-        QTest::mouseRelease(d->cmdJOG(0), Qt::LeftButton);
-        QTRY_VERIFY(!d->teach().running());
-        const std::vector<QByteArray> lines = x.received();
-        QVERIFY(lines.size() > 3);
-        QCOMPARE(lines[3], QByteArray("0SP"));
+        // The read follows once the line is clean: the first stop's answer
+        // could still come.
+        QCOMPARE(x.received(), (std::vector<QByteArray>{"0RC", "0JR1100", "0SP", "0SP", "0RH", "0RC"}));
         QVERIFY(!Jogging(x));
+        const int at = x.pty.withSim([](CtSim& s) { return s.state.axisPos[0]; });
+        QCOMPARE(d->lblPosi(0)->text(), QString::number(at));
         QCOMPARE(x.t.msg.shown.size(), size_t(1));
         d->close();
     }
