@@ -159,15 +159,8 @@ int JogTeach::ReadMaxstrokePls() {
     if (!job) return kLinkBusy;
     std::array<int32_t, 2> stroke = MaxPOS;
     for (int a = 0; a < axes(); ++a) {
-        const QString block = a == 0 ? QStringLiteral("0") : QStringLiteral("4");
         ctx_.link.TusinTimeout = 1000;
-        if (const int r = l->SendCmdWaitReply(QStringLiteral("0RD"), 38, block); r != 0) return r;
-        // The reply names its block, and its STROKE field is six
-        // hexadecimal digits; else the read failed and nothing is taken.
-        const QString& line = ctx_.link.RecvLine;
-        const std::optional<int> v = WireHex(line, 18, 6);
-        if (!line.startsWith(QStringLiteral("0RD") + block) || !v) return RefuseReply(*l);
-        stroke[size_t(a)] = *v;
+        if (const int r = ReadStroke(*l, a, stroke[size_t(a)]); r != 0) return r;
     }
     MaxPOS = stroke;
     return 0;

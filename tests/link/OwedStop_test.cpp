@@ -157,6 +157,21 @@ TEST_F(OwedStopTest, WhatAnswersAStop) {
     EXPECT_EQ(sent(), (std::vector<QByteArray>{"0RH"}));
 }
 
+// A stop answered with part of its echo ("0S"): the link check at once,
+// before its box, and the stop is still owed; so is it when its try after
+// the box is answered so too.
+TEST_F(OwedStopTest, AStopAnsweredWithPartOfItsEchoIsJudgedAtOnce) {
+    EXPECT_EQ(send("0JR1100", 9), 0);
+    sent().clear();
+    w.sim().faults.push_back(sim::LoseFault("0SP", 2));
+    w.sim().faults.push_back(sim::LoseFault("0SP", 2));
+    EXPECT_EQ(send("0SP", 5, 5000), 1);
+    ASSERT_EQ(w.msg.shown.size(), 1u);
+    EXPECT_EQ(w.msg.lastText(), QStringLiteral("Communication error occurs!"));
+    EXPECT_EQ(boxes.sentBefore.at(0), (std::vector<QByteArray>{"0SP", "0CM0"}));
+    EXPECT_TRUE(w.link->stopOwed());
+}
+
 // A job asked to give up still sends its stop, and nothing else; the wait
 // of a stop is not ended by a window's stop: it would only be sent again.
 TEST_F(OwedStopTest, AStoppedJobStillStops) {

@@ -78,7 +78,9 @@ TEST_F(PtyTransferTest, Parameters) {
         fault(GarbleFault("0RD5", 5, 'G'));
         EXPECT_EQ(ReadParaFromCt(*w->link, p), 1);
         EXPECT_TRUE(pp.ParaFileData == before);
-        fault(GarbleFault("0RD2", 3, '3'));
+        // A block never asked for (another for each product: a copy of the
+        // answer taken before is dropped).
+        fault(GarbleFault("0RD2", 3, p == Product::TwoAxis ? '9' : '7'));
         EXPECT_EQ(ReadParaFromCt(*w->link, p), 1);
         EXPECT_EQ(w->msg.lastText(), ReceivingDataWrongText(w->ctx));
         EXPECT_TRUE(pp.ParaFileData == before);
@@ -113,8 +115,8 @@ TEST_F(PtyTransferTest, GroupData) {
     EXPECT_EQ(ReadGrpDataFromCt(*w->link), 1);
     EXPECT_TRUE(w->l().TusinError);
     EXPECT_EQ(w->ctx.grp.GrpFileData, before);
-    // Group 50 answered as group 51: told, nothing taken.
-    fault(GarbleFault("0RG32", 4, '3'));
+    // Group 50 answered as group 114, never asked for: told, nothing taken.
+    fault(GarbleFault("0RG32", 3, '7'));
     EXPECT_EQ(ReadGrpDataFromCt(*w->link), 1);
     EXPECT_EQ(w->msg.lastText(), ReceivingDataWrongText(w->ctx));
     EXPECT_EQ(w->ctx.grp.GrpFileData, before);

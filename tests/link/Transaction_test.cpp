@@ -625,22 +625,26 @@ TEST_F(TransactionTest, EachRowOfTheTableTakesItsLines) {
     }
 }
 
-// A move whose echo is garbled into another group's: judged at once by its
-// first three characters and its length. "0MG03..." for "0MG02", group 3
-// moved before: the move ends; "0XX02...": the link check at once.
+// A group move waits without a limit, so what its reply line held decides
+// at once or never: a garbled echo, one that lost its first character, one
+// a character long behind noise is its reply, judged at once (the link
+// check, then the message); an echo garbled into a group moved before is
+// that move's late answer: dropped, and the move waits on, as when its
+// answer is lost, until the user's Forced ending (no box).
 TEST_F(TransactionTest, AGroupMoveJudgesAGarbledEchoAtOnce) {
     struct Case {
         QByteArray garbled;
-        int result;
         std::vector<QByteArray> sent;
+        bool toldAtOnce;
     } cases[] = {
-        {"0MG03001002", 0, {"0MG03", "0MG02"}},
-        {"0XX02001002", 1, {"0MG03", "0MG02", "0CM0"}},
+        {"0XX02001002", {"0MG03", "0MG02", "0CM0"}, true},
+        {"MG02001002", {"0MG03", "0MG02", "0CM0"}, true},
+        {"#0MG04001002", {"0MG03", "0MG02", "0CM0"}, true},
+        {"0MG03001002", {"0MG03", "0MG02"}, false},
     };
     for (const Case& c : cases) {
         LinkWorld x;
         Get_ErrorList(x.ctx);
-        // A group move waits without a limit.
         x.l().TusinTimeout = 0;
         x.sim().state.homeDone = true;
         x.sim().state.groups[2] = {1, 2};
@@ -648,14 +652,21 @@ TEST_F(TransactionTest, AGroupMoveJudgesAGarbledEchoAtOnce) {
         ASSERT_EQ(x.link->SendCmdWaitReply(QStringLiteral("0MG"), 13, QStringLiteral("03")), 0);
         // The whole echo replaced: what the cable made of it.
         x.sim().addCommand("0MG", [g = c.garbled](sim::CtSim&, const QByteArray&) { return g; });
-        QElapsedTimer t;
-        t.start();
-        EXPECT_EQ(x.link->SendCmdWaitReply(QStringLiteral("0MG"), 13, QStringLiteral("02")), c.result)
-            << c.garbled.toStdString() << ": " << x.msg.lastText().toStdString();
-        EXPECT_LT(t.elapsed(), 2000) << c.garbled.toStdString();
+        // Forced ending, should the wait still go on by then.
+        QTimer forcedEnding;
+        forcedEnding.setSingleShot(true);
+        QObject::connect(&forcedEnding, &QTimer::timeout, [&x] { x.link->Stop(); });
+        forcedEnding.start(1500);
+        EXPECT_EQ(x.link->SendCmdWaitReply(QStringLiteral("0MG"), 13, QStringLiteral("02")), 1)
+            << c.garbled.toStdString();
         EXPECT_EQ(x.sim().received, c.sent) << c.garbled.toStdString();
-        if (c.result == 0) EXPECT_TRUE(x.msg.shown.empty()) << x.msg.lastText().toStdString();
-        else EXPECT_EQ(x.msg.lastText(), QStringLiteral("Communication error occurs!"));
+        if (c.toldAtOnce) {
+            EXPECT_EQ(x.msg.lastText(), QStringLiteral("Communication error occurs!")) << c.garbled.toStdString();
+            EXPECT_EQ(x.msg.shown.size(), 1u) << c.garbled.toStdString();
+        } else {
+            EXPECT_TRUE(x.msg.shown.empty()) << x.msg.lastText().toStdString();
+        }
+        EXPECT_EQ(!forcedEnding.isActive(), !c.toldAtOnce) << c.garbled.toStdString();
     }
 }
 
@@ -858,4 +869,55 @@ TEST_F(TransactionTest, AStopAnsweredAfterWhatWasOwedLeavesTheLineClean) {
     EXPECT_EQ(send("0RC", 15), 0) << w.msg.lastText().toStdString();
     EXPECT_EQ(requests(), (std::vector<QByteArray>{"0JR1100", "0SP", "0RC"}));
     EXPECT_TRUE(w.msg.shown.empty());
+}
+
+// A copy of block 1's answer comes 200 to 320 ms after it, while a dozen
+// short jobs follow and block 2 is read: each takes its own answer, block 2
+// its own data, no box.
+TEST_F(TransactionTest, ACopyTrailingByJobsNeverAnswersAnotherBlock) {
+    for (const int copyAfterMs : {200, 260, 320}) {
+        LinkWorld x;
+        Get_ErrorList(x.ctx);
+        x.ctx.opt.PortOccupy = true;
+        x.l().TusinTimeout = 1000;
+        x.sim().state.homeDone = true;
+        x.sim().faults.push_back(sim::DoubleFault("0RD1", 0, copyAfterMs));
+        ASSERT_EQ(x.link->SendCmdWaitReply(QStringLiteral("0RD"), 38, QStringLiteral("1")), 0);
+        for (int j = 0; j < 12; ++j) {
+            x.sim().faults.push_back(SimFault(SimFault::Delay, 20, "00B", "0RH"));
+            EXPECT_EQ(x.link->SendCmdWaitReply(QStringLiteral("0RH"), 6, QString()), 0) << copyAfterMs;
+            EXPECT_EQ(x.l().RecvLine, QStringLiteral("0RH1\r\n")) << copyAfterMs;
+        }
+        x.sim().faults.push_back(SimFault(SimFault::Delay, 100, "00B", "0RD2"));
+        EXPECT_EQ(x.link->SendCmdWaitReply(QStringLiteral("0RD"), 38, QStringLiteral("2")), 0) << copyAfterMs;
+        EXPECT_EQ(x.l().RecvLine, QString::fromLatin1("0RD2" + x.sim().state.paramBlocks['2'] + "\r\n")) << copyAfterMs;
+        EXPECT_TRUE(x.msg.shown.empty()) << copyAfterMs << ": " << x.msg.lastText().toStdString();
+    }
+}
+
+// A controller slow for a second: a write given up at its time-out, its
+// error report while the next clean-up read waits, that read's own answer
+// 700 ms late. Position reads follow one after another: none ever takes
+// the answer of another request; each that succeeds holds what the
+// controller sent for it.
+TEST_F(TransactionTest, ASlowControllerNeverGivesAPositionAnotherPositionsData) {
+    w.ctx.opt.PortOccupy = true;
+    for (int r = 1; r <= 9; ++r)
+        w.sim().state.positions[size_t(r)] = sim::PositionRecord(r, 1, 0, 100 * r, r, 1, 0, 200 * r, 0, 0, 0);
+    w.sim().faults.push_back(SimFault(SimFault::Error, 350, "013", "0WP"));
+    w.sim().faults.push_back(SimFault(SimFault::Delay, 700, "00B", "0RH"));
+    EXPECT_EQ(send("0WP", 27, ("001" + sim::PositionRecord(1, 1, 0, 100, 1, 1, 0, 200, 0, 0, 0)).constData()), 1);
+    // The reads while the controller is slow may fail by their time-out;
+    // once it has caught up, every read succeeds.
+    std::vector<int> failed;
+    for (int r = 2; r <= 9; ++r) {
+        const QByteArray record = QByteArray::number(r).rightJustified(3, '0');
+        if (send("0RP", 27, record.constData()) != 0) {
+            failed.push_back(r);
+            continue;
+        }
+        EXPECT_EQ(w.l().RecvLine, QString::fromLatin1("0RP" + record + w.sim().state.positions[size_t(r)] + "\r\n"))
+            << "position " << r;
+    }
+    EXPECT_TRUE(failed.empty() || failed.back() < 5) << "position " << failed.back() << " failed";
 }

@@ -303,8 +303,13 @@ SimReply CtSim::handle(const QByteArray& line) {
             const qsizetype at = fault.at < 0 ? body.size() - 1 : fault.at;
             if (at >= 0 && at < body.size())
                 body[at] = fault.with ? fault.with : (body[at] == '0' ? '1' : '0');
+            body.prepend(fault.lead);
             break;
         }
+        case SimFault::Lose:
+            if (fault.at >= 0 && fault.at < body.size()) body.remove(fault.at, 1);
+            r.delayMs = fault.delayMs;
+            break;
         }
         break;
     }

@@ -73,6 +73,8 @@ struct SimFault {
         NoiseLine, // a line of noise with its own line end (`with`, or '#',
                    // then CR LF) after delayMs, then the reply startMs later
         LineEnd,   // a bare CR LF after delayMs, then the reply startMs later
+        Lose,      // one character of the reply lost (at `at`, from 0), after
+                   // delayMs: "RD1..." for "0RD1..."
     };
     SimFault(Kind k, int delay = 0, QByteArray errorCode = "00B", QByteArray only = {})
         : kind(k), delayMs(delay), code(std::move(errorCode)), onlyFor(std::move(only)) {}
@@ -84,6 +86,9 @@ struct SimFault {
     // it becomes (0 = another hexadecimal digit).
     int at = -1;
     char with = 0;
+    // For Garble: what the line carries before the changed reply (noise on
+    // the reply's own line: "#0MP059..." for "0MP05A...").
+    QByteArray lead;
     int startMs = 0;          // for Trickle, Double, NoiseLine and LineEnd
 };
 
@@ -101,6 +106,14 @@ inline SimFault GarbleFault(QByteArray only, int at = -1, char with = 0) {
     SimFault f(SimFault::Garble, 0, "00B", std::move(only));
     f.at = at;
     f.with = with;
+    return f;
+}
+
+// A Lose fault for the request with the prefix: its reply without the
+// character at `at`.
+inline SimFault LoseFault(QByteArray only, int at = 0) {
+    SimFault f(SimFault::Lose, 0, "00B", std::move(only));
+    f.at = at;
     return f;
 }
 

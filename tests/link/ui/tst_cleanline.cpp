@@ -274,6 +274,57 @@ struct UserStop {
     std::function<void(PtyWindowWorld&, Windows&)> stop;
 };
 
+// A reply as the cable made it, and what the job then did: the requests
+// it sent and the one message shown (none when empty).
+struct EchoCase {
+    const char* name;
+    int which; // 0 parameter read, 1 Reset, 2 programmed run, 3 group move, 4 group read
+    std::function<SimFault()> fault;
+    const char* traffic;
+    const char* message;
+    bool waitsOn = false; // until the user's Forced ending
+};
+
+SimFault Garbled(const char* request) { return SimFault(SimFault::Corrupt, 0, "00B", request); }
+
+// "#0MP009..." for "0MP001...": another position's echo, one long behind
+// noise on its own line.
+SimFault NoisyOtherPosition() {
+    SimFault f = sim::GarbleFault("0MP001", 5, '9');
+    f.lead = "#";
+    return f;
+}
+
+const char* const kCommError = "Communication error occurs!";
+const char* const kWrongData = "Communication error occurs!\r\nReceiving data is wrong!";
+const char* const kGroups = "0RG01 0RG02 0RG03 0RG04 0RG05";
+
+const EchoCase kEchoes[] = {
+    {"parameter read, garbled echo", 0, [] { return Garbled("0RD2"); }, "0RD0 0RD1 0RD2 0CM0", kCommError},
+    {"parameter read, first character lost", 0, [] { return sim::LoseFault("0RD1", 0); }, "0RD0 0RD1 0CM0",
+     kCommError},
+    {"parameter read, garbled echo one short", 0, [] { return sim::LoseFault("0RD1", 1); }, "0RD0 0RD1 0CM0",
+     kCommError},
+    {"Reset, garbled", 1, [] { return Garbled("0AR"); }, "0AR 0CM1", ""},
+    {"Reset answered 0A", 1, [] { return sim::LoseFault("0AR", 2); }, "0AR 0CM1", ""},
+    {"Reset answered AR", 1, [] { return sim::LoseFault("0AR", 0); }, "0AR 0CM1", ""},
+    {"programmed run, garbled echo", 2, [] { return Garbled("0MP001"); }, "0RH 0MP001 0CM0", kCommError},
+    {"programmed run, first character lost", 2, [] { return sim::LoseFault("0MP001", 0); }, "0RH 0MP001 0CM0",
+     kCommError},
+    {"programmed run, another position's echo one long behind noise", 2, NoisyOtherPosition, "0RH 0MP001 0CM0",
+     kCommError},
+    {"programmed run, the echo of a position never asked for", 2, [] { return sim::GarbleFault("0MP001", 5, '3'); },
+     "0RH 0MP001", kWrongData},
+    {"group move, garbled echo", 3, [] { return Garbled("0MG05"); }, "0RH 0MG05 0CM0", kCommError},
+    {"group move, first character lost", 3, [] { return sim::LoseFault("0MG05", 0); }, "0RH 0MG05 0CM0", kCommError},
+    {"group move, the echo of a group moved before", 3, [] { return sim::GarbleFault("0MG05", 4, '3'); },
+     "0RH 0MG05", "", true},
+    {"group read, a group never asked for", 4, [] { return sim::GarbleFault("0RG05", 3, '7'); }, kGroups,
+     kWrongData},
+    {"group read, the echo of a group read before", 4, [] { return sim::GarbleFault("0RG05", 4, '3'); }, kGroups,
+     "Communication timeout error!"},
+};
+
 } // namespace
 
 class CleanLine : public QObject {
@@ -560,40 +611,30 @@ private Q_SLOTS:
         w.move->close();
     }
 
-    // A garbled echo is the request's reply at once, judged by its first
-    // three characters, then its length. One that fails ("0ZD2..." for
-    // "0RD2"): the link check follows with nothing before it, then
-    // "Communication error occurs!", with no wait for a time-out (a group
-    // move, whose wait has no limit, included); a reset goes on to its mode
-    // line. One that spells another request ("0MG03..." for "0MG05", group 3
-    // moved before) passes those tests; its caller, which tests the number
-    // itself, refuses it: "Receiving data is wrong!", no link check, nothing
-    // more sent, no move taken as ended.
+    // What a reply line held decides, at once: a garbled echo, one that
+    // lost a character (its first: "RD1..."; in its echo: one short), one a
+    // character long behind noise is the request's reply, judged by its
+    // first three characters, then its length: the link check follows with
+    // nothing before it, then "Communication error occurs!" (a group move,
+    // whose wait has no limit, included); Reset goes on to its mode line,
+    // whatever its "0AR" got. An echo that names a record never asked for
+    // passes those tests; its caller, which tests the number itself, refuses
+    // it: "Receiving data is wrong!", no link check, nothing more sent, no
+    // move taken as ended. An echo garbled into a request sent before is
+    // that request's late answer, dropped: the request waits on, as when its
+    // answer is lost (the group move until Forced ending, no box).
     void aGarbledEchoIsToldAtOnce_data() {
-        QTest::addColumn<int>("which");
-        QTest::addColumn<QByteArray>("request");
-        QTest::addColumn<bool>("spelled");
-        QTest::addColumn<QString>("traffic");
-        QTest::newRow("parameter read") << 0 << QByteArray("0RD2") << false << S("0RD0 0RD1 0RD2 0CM0");
-        QTest::newRow("Reset") << 1 << QByteArray("0AR") << false << S("0AR 0CM1");
-        QTest::newRow("programmed run") << 2 << QByteArray("0MP001") << false << S("0RH 0MP001 0CM0");
-        QTest::newRow("group move") << 3 << QByteArray("0MG05") << false << S("0RH 0MG05 0CM0");
-        QTest::newRow("group read, another group's echo: its own test") << 4 << QByteArray("0RG05") << true << S("");
-        QTest::newRow("programmed run, another position's echo") << 2 << QByteArray("0MP001") << true
-                                                                 << S("0RH 0MP001");
-        QTest::newRow("group move, another group's echo") << 3 << QByteArray("0MG05") << true << S("0RH 0MG05");
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < int(std::size(kEchoes)); ++i) QTest::newRow(kEchoes[i].name) << i;
     }
     void aGarbledEchoIsToldAtOnce() {
-        QFETCH(int, which);
-        QFETCH(QByteArray, request);
-        QFETCH(bool, spelled);
-        QFETCH(QString, traffic);
+        QFETCH(int, row);
+        const EchoCase& c = kEchoes[row];
         PtyWindowWorld x;
         QVERIFY(x.started);
         Windows w = OpenWindows(x);
-        if (spelled) {
-            // Group 3 moved, position 3 read: their answers were taken before.
-            kGroupMove.run(x, w);
+        if (c.which == 3) {
+            // Group 3 moved before: its answer was taken.
             x.pty.withSim([](CtSim& s) { s.state.groups[3] = {3, 13}; });
             w.move->upDown(S("UpDown2"))->setValue(3);
             kGroupMove.run(x, w);
@@ -601,47 +642,36 @@ private Q_SLOTS:
         }
         x.t.msg.clear();
         x.pty.withSim([](CtSim& s) { s.received.clear(); });
-        x.fault(spelled ? sim::GarbleFault(request, int(RequestName(QString::fromLatin1(request)).size()) - 1, '3')
-                        : SimFault(SimFault::Corrupt, 0, "00B", request));
+        x.fault(c.fault());
         QElapsedTimer t;
         t.start();
-        // A wait that never ended would hold the test: Forced ending after 3 s.
-        When bail([&] { return which == 3 && t.elapsed() > 3000; },
+        // A wait that never ended would hold the test: Forced ending after 5 s.
+        When bail([&] { return c.which == 3 && t.elapsed() > 5000; },
                   [&] { QTest::mouseClick(w.move->button(S("cmdGrpMoveStop")), Qt::LeftButton); });
-        switch (which) {
+        switch (c.which) {
         case 0: kParamRead.run(x, w); break;
         case 1: QTest::mouseClick(x.w->button(S("cmdReset")), Qt::LeftButton); break;
         case 2: kProgrammedRun.run(x, w); break;
         case 3: kGroupMove.run(x, w); break;
         case 4: QTest::mouseClick(w.grp->cmdReadGrp(), Qt::LeftButton); break;
         }
-        QTRY_VERIFY(!x.t.ctx.link.ct->busy());
-        if (which == 4) {
-            // The group read's own test of the group number refuses it, with
-            // no link check.
-            QCOMPARE(Traffic(x.received()), S("0RG01 0RG02 0RG03 0RG04 0RG05"));
-            QCOMPARE(x.t.msg.lastText(), S("Communication error occurs!\r\nReceiving data is wrong!"));
-            QVERIFY(!x.anyMessageContains("timeout"));
-            w.move->close();
-            return;
-        }
-        QVERIFY2(t.elapsed() < 900 || spelled, qPrintable(QString::number(t.elapsed())));
-        QCOMPARE(Traffic(x.received()), traffic);
-        if (spelled) {
-            QCOMPARE(x.t.msg.shown.size(), size_t(1));
-            QCOMPARE(x.t.msg.lastText(), S("Communication error occurs!\r\nReceiving data is wrong!"));
-        } else if (which == 1) {
+        QTRY_VERIFY_WITH_TIMEOUT(!x.t.ctx.link.ct->busy(), 10000);
+        QCOMPARE(Traffic(x.received()), S(c.traffic));
+        if (*c.message == 0) {
             QVERIFY2(x.t.msg.shown.empty(), qPrintable(x.t.msg.lastText()));
         } else {
-            QCOMPARE(x.t.msg.shown.size(), size_t(1));
-            QCOMPARE(x.t.msg.lastText(), S("Communication error occurs!"));
+            // The group read asks first; then the one failure.
+            QCOMPARE(x.t.msg.shown.size(), size_t(c.which == 4 ? 2 : 1));
+            QVERIFY2(x.t.msg.lastText().startsWith(S(c.message)), qPrintable(x.t.msg.lastText()));
         }
+        // Only the echo of a group moved before leaves the move waiting.
+        QCOMPARE(bail.done, c.waitsOn);
         w.move->close();
     }
 
     // A reply cut short or too long, with its CR LF ("0CM" for "0CM1", a
     // parameter block one character short or long): the length error at
-    // once, after the link check alone.
+    // once, after the link check alone, never the time-out.
     void aReplyOfTheWrongLengthIsToldAtOnce_data() {
         QTest::addColumn<int>("which");
         QTest::addColumn<int>("kind");
@@ -660,11 +690,10 @@ private Q_SLOTS:
         x.t.msg.clear();
         x.pty.withSim([](CtSim& s) { s.received.clear(); });
         x.fault(SimFault(SimFault::Kind(kind), 0, "00B", which == 0 ? "0CM1" : "0RD2"));
-        QElapsedTimer t;
-        t.start();
         (which == 0 ? kHome : kParamRead).run(x, w);
         QTRY_VERIFY(!x.t.ctx.link.ct->busy());
-        QVERIFY2(t.elapsed() < 900, qPrintable(QString::number(t.elapsed())));
+        // At once: the link check right behind the reply, and its message,
+        // not the time-out's.
         QCOMPARE(Traffic(x.received()), traffic);
         QCOMPARE(x.t.msg.shown.size(), size_t(1));
         QVERIFY2(x.t.msg.lastText().startsWith(S("Communication data length error occurs!")),
@@ -672,9 +701,9 @@ private Q_SLOTS:
         w.move->close();
     }
 
-    // A move "Forced ending" ended is owed; the controller, in alarm, never
-    // answers it and answers the clean-up's read with an error report,
-    // shown once on the main window. The read's time runs out with that
+    // A move "Forced ending" ended is owed; the controller, in alarm,
+    // answers it late with an error report (the move's answer, shown once on
+    // the main window) and answers the clean-up's read with one too. The read's time runs out with that
     // report as the last line: the line is clean, and the job's own
     // requests go out: the parameter read gets its blocks, Reset's "0AR"
     // reaches the controller. No box.
@@ -690,7 +719,7 @@ private Q_SLOTS:
         Windows w = OpenWindows(x);
         x.t.ctx.opt.MoveTimeout = 1;
         Get_ErrorList(x.t.ctx);
-        x.fault(SimFault(SimFault::Drop, 0, "00B", "0MP001"));
+        x.fault(SimFault(SimFault::Error, 300, "013", "0MP001"));
         When forced([&] { return x.count("0MP001") == 1; },
                     [&] { QTest::mouseClick(w.move->button(S("cmdGrpMoveStop")), Qt::LeftButton); });
         kProgrammedRun.run(x, w);
@@ -758,11 +787,8 @@ private Q_SLOTS:
         x.t.msg.clear();
         x.pty.withSim([](CtSim& s) { s.received.clear(); });
         x.fault(SimFault(SimFault::Kind(kind), 0, "00B", "0RH"));
-        QElapsedTimer t;
-        t.start();
         QTest::mouseClick(w.grp->cmdReadGrp(), Qt::LeftButton);
         QTRY_VERIFY(!x.t.ctx.link.ct->busy());
-        QVERIFY2(t.elapsed() < 900, qPrintable(QString::number(t.elapsed())));
         QCOMPARE(Traffic(x.received()), S("0RH 0CM0"));
         // The read's question, then the one failure.
         QCOMPARE(x.t.msg.shown.size(), size_t(2));
