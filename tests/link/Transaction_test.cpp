@@ -896,17 +896,22 @@ TEST_F(TransactionTest, ACopyTrailingByJobsNeverAnswersAnotherBlock) {
 }
 
 // A controller slow for a second: a write given up at its time-out, its
-// error report while the next clean-up read waits, that read's own answer
-// 700 ms late. Position reads follow one after another: none ever takes
-// the answer of another request; each that succeeds holds what the
+// error report once nothing given up is awaited any more, while the next
+// clean-up read waits (the read's time runs out with it: the line is
+// clean), that read's own answer 700 ms late, and the position read that
+// follows given up too. Position reads follow one after another: none ever
+// takes the answer of another request; each that succeeds holds what the
 // controller sent for it.
 TEST_F(TransactionTest, ASlowControllerNeverGivesAPositionAnotherPositionsData) {
     w.ctx.opt.PortOccupy = true;
+    w.sim().state.homeDone = true;
     for (int r = 1; r <= 9; ++r)
         w.sim().state.positions[size_t(r)] = sim::PositionRecord(r, 1, 0, 100 * r, r, 1, 0, 200 * r, 0, 0, 0);
-    w.sim().faults.push_back(SimFault(SimFault::Error, 350, "013", "0WP"));
+    w.sim().faults.push_back(SimFault(SimFault::Error, 500, "013", "0WP"));
     w.sim().faults.push_back(SimFault(SimFault::Delay, 700, "00B", "0RH"));
+    w.sim().faults.push_back(SimFault(SimFault::Delay, 50, "00B", "0RP002"));
     EXPECT_EQ(send("0WP", 27, ("001" + sim::PositionRecord(1, 1, 0, 100, 1, 1, 0, 200, 0, 0, 0)).constData()), 1);
+    w.l().TusinTimeout = 300;
     // The reads while the controller is slow may fail by their time-out;
     // once it has caught up, every read succeeds.
     std::vector<int> failed;
