@@ -11,13 +11,14 @@
 // character after it or before it, after a line of noise or a bare line
 // end, its echo garbled into nothing or into another request's, its first
 // character lost, its data changed, a digit that is not one, an error
-// report instead of it or after its time, a copy of an answer of 2 to 10
-// jobs before coming before or after it, its answer coming only after the
-// line was taken for clean, the clean-up read answered with an error report
-// and its own answer later, a controller slow for a second (a request given
-// up, its error report during the next clean-up read, that read's answer
-// 700 ms late), the cable pulled and plugged in again, a stop by the user,
-// the clean-up read lost.
+// report instead of it or after its time, a copy of an answer the
+// controller sent 2 to 10 jobs before (to a job's request, a link check, a
+// clean-up read, a stop) coming before or after it, its answer coming only
+// after the line was taken for clean, the clean-up read answered with an
+// error report and its own answer later, a controller slow for a second (a
+// request given up, its error report during the next clean-up read, that
+// read's answer 700 ms late), the cable pulled and plugged in again, a stop
+// by the user, the clean-up read lost.
 //
 // Every read answer carries a number of its own, and the controller keeps
 // what it sent for each request: a job that succeeds must hold exactly what
@@ -27,9 +28,10 @@
 // whose own answer came whole and in time may fail; every wait ends by its
 // time-out or the user; every jog command is followed by a stop. What the
 // line cannot tell is counted apart and named: a late or repeated answer of
-// an earlier request of the same name taken as the awaited one's, and a
-// garbled echo that spells a request sent before, dropped as its late answer
-// while the request waits its time-out.
+// an earlier request of the same name taken as the awaited one's; a garbled
+// echo that spells a request sent before, and a garbled reply the same as
+// one taken before, dropped as a late answer or a copy while the request
+// waits its time-out.
 #include "files/ParaRows.h"
 #include "link/HomeMove.h"
 #include "link/IoState.h"
@@ -269,12 +271,9 @@ struct Counts {
     std::map<Fault, int> faults;
 };
 
-// An answer of a job, for the copies of later jobs.
-struct Past {
-    QByteArray command;
-    int length;
-    QByteArray answer; // whole, as the controller sent it; empty if not
-};
+// The whole answers the controller sent during a job (to its request, a
+// link check, a clean-up read, a stop), for the copies of later jobs.
+using Answers = std::vector<QByteArray>;
 
 Counts Soak(int jobs, unsigned seed) {
     Counts c;
@@ -296,7 +295,7 @@ Counts Soak(int jobs, unsigned seed) {
     // Late answers come after the request's time-out but within the time
     // the next exchange's clean-up waits for them.
     const auto late = [&] { return kTimeoutMs + 50 + pick(kTimeoutMs / 3); };
-    std::vector<Past> past;
+    std::vector<Answers> past;
     Fault next = Fault::None;
     const int owner = 0;
     for (int j = 0; j < jobs; ++j) {
@@ -332,12 +331,11 @@ Counts Soak(int jobs, unsigned seed) {
         QByteArray copy;
         if (f == Fault::Trailing) {
             std::vector<QByteArray> same, any;
-            for (int k = 2; k <= 10 && k <= int(past.size()); ++k) {
-                const Past& p = past[past.size() - size_t(k)];
-                if (p.answer.isEmpty()) continue;
-                any.push_back(p.answer);
-                if (p.command == q.line.left(3) && p.length == q.length) same.push_back(p.answer);
-            }
+            for (int k = 2; k <= 10 && k <= int(past.size()); ++k)
+                for (const QByteArray& a : past[past.size() - size_t(k)]) {
+                    any.push_back(a);
+                    if (a.startsWith(q.line.left(3)) && a.size() == q.length) same.push_back(a);
+                }
             const std::vector<QByteArray>& from = same.empty() ? any : same;
             if (from.empty()) f = Fault::None;
             else copy = from[size_t(pick(int(from.size())))];
@@ -508,18 +506,26 @@ Counts Soak(int jobs, unsigned seed) {
         // A slow controller's error report comes during the next job's
         // clean-up read, which it answers late.
         if (f == Fault::Slow && !w.link->lineClean()) next = Fault::SlowCleanUp;
+        // A request the program sent reaches the controller, whatever held
+        // it meanwhile: it is given a moment to catch up.
+        if (r == 0) {
+            QElapsedTimer caughtUp;
+            caughtUp.start();
+            while (caughtUp.elapsed() < 2000 && !sentOwn()) QThread::msleep(5);
+        }
         // Where the controller got the job's own request, and what it sent.
         const auto [at, answer] = x.pty.withSim([&](CtSim& s) {
             for (size_t i = s.received.size(); i-- > sentBefore;)
                 if (s.received[i] == own) return std::pair<long, QByteArray>(long(i), i < s.replies.size() ? s.replies[i] : QByteArray());
             return std::pair<long, QByteArray>(-1, QByteArray());
         });
-        past.push_back({own.left(3), q.length,
-                        x.pty.withSim([&](CtSim& s) {
-                            const bool whole = at >= 0 && s.faultOf[size_t(at)] < 0 && answer.endsWith("\r\n") &&
-                                               !answer.startsWith("0%%");
-                            return whole ? answer : QByteArray();
-                        })});
+        past.push_back(x.pty.withSim([&](CtSim& s) {
+            Answers whole;
+            for (size_t i = sentBefore; i < s.replies.size(); ++i)
+                if (s.faultOf[i] < 0 && s.replies[i].endsWith("\r\n") && !s.replies[i].startsWith("0%%"))
+                    whole.push_back(s.replies[i]);
+            return whole;
+        }));
         // The line taken is the answer of another request of the same name
         // the controller sent (what the line cannot tell).
         const auto anotherOfTheName = [&](const QString& line) {
@@ -546,7 +552,12 @@ Counts Soak(int jobs, unsigned seed) {
         const auto exchanged = [&] {
             return x.pty.withSim([&](CtSim& s) {
                 std::string t = "\n  sent:";
-                for (size_t i = sentBefore; i < s.received.size(); ++i) t += " " + s.received[i].toStdString();
+                for (size_t i = sentBefore; i < s.received.size(); ++i) {
+                    const qint64 out = i < s.repliedAtMs.size() ? s.repliedAtMs[i] : 0;
+                    t += " " + s.received[i].toStdString() + " (+" + std::to_string(s.receivedAtMs[i] - startedAt) +
+                         (out != 0 ? ", answered +" + std::to_string(out - startedAt) : std::string(", no answer")) + ")";
+                }
+                t += " ended +" + std::to_string(endedAt - startedAt);
                 t += "\n  came:";
                 for (const auto& [when, bytes] : s.written)
                     if (when >= startedAt - 50 && when <= endedAt + 50)
@@ -559,7 +570,8 @@ Counts Soak(int jobs, unsigned seed) {
             ++count;
             if (qEnvironmentVariableIsSet("RER_SOAK_TRACE"))
                 std::cout << "  job " << j << " " << own.toStdString() << " (" << kFaultNames[int(f)] << "), " << what
-                          << ": " << recv.trimmed().toStdString() << exchanged() << std::endl;
+                          << ": took " << recv.trimmed().toStdString() << ", its answer "
+                          << answer.trimmed().toStdString() << exchanged() << std::endl;
         };
         const auto complain = [&](const char* what, const std::string& more) {
             ADD_FAILURE() << "job " << j << " " << own.toStdString() << " (" << kFaultNames[int(f)] << ") " << what
@@ -639,16 +651,15 @@ Counts Soak(int jobs, unsigned seed) {
                     return std::find(s.received.begin() + at + 1, s.received.end(), QByteArray("0CM0")) !=
                            s.received.end();
                 });
-                const QString expected = f == Fault::NonHex ? ReceivingDataWrongText(w.ctx)
-                                         : f == Fault::TooLong || f == Fault::Short
-                                             ? QStringLiteral("Communication data length error occurs!")
-                                             : QStringLiteral("Communication error occurs!");
+                // What the link check or the refusal tells (a stray
+                // character before the reply makes any of them a bad echo).
+                const bool told = w.msg.anyContains(QStringLiteral("Communication error occurs!")) ||
+                                  w.msg.anyContains(QStringLiteral("Communication data length error occurs!"));
                 if (timedOut && spelledSent) {
                     apart(c.spelledEarlier, "its echo garbled into a request sent before, waited its time-out");
                 } else if (timedOut && repeated) {
                     apart(c.garbledCopies, "its garbled reply the same as one taken before, waited its time-out");
-                } else if (timedOut || (GoneWrong(f) && (!w.msg.anyContains(expected) ||
-                                                         (f != Fault::NonHex && !linkChecked)))) {
+                } else if (timedOut || (GoneWrong(f) && (!told || (f != Fault::NonHex && !linkChecked)))) {
                     ++c.notAtOnce;
                     complain("was not failed at once: ", w.msg.lastText().toStdString());
                 }
@@ -683,8 +694,15 @@ Counts Soak(int jobs, unsigned seed) {
                     const qint64 answeredAt = replied(s, last);
                     if (answeredAt != 0 && answeredAt < gaveUpAt - kTransitMs) return Why::Came;
                     if (s.faultOf[last] >= 0) return Why::Held;
-                    for (size_t i = 0; i < last; ++i)
-                        if (s.heldMs[i] > 0 && replied(s, i) >= s.receivedAtMs[last] - kTransitMs) return Why::Held;
+                    // An answer held back while the job ran, and the
+                    // requests after it, up to the last, each taken by the
+                    // controller only once it had answered the one before:
+                    // they waited behind it.
+                    for (size_t i = last; i-- > 0;) {
+                        const size_t k = i + 1;
+                        if (replied(s, i) == 0 || s.receivedAtMs[k] > replied(s, i) + kTransitMs) break;
+                        if (s.heldMs[i] > 0 && replied(s, i) >= startedAt - kTransitMs) return Why::Held;
+                    }
                     const qint64 sent = last > sentBefore ? std::max(startedAt, replied(s, last - 1)) : startedAt;
                     return answeredAt == 0 || answeredAt - sent >= kTimeoutMs - kTransitMs ? Why::SimLate : Why::Came;
                 });
