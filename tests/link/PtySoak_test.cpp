@@ -707,9 +707,9 @@ Counts Soak(int jobs, unsigned seed) {
                     return answeredAt == 0 || answeredAt - sent >= kTimeoutMs - kTransitMs ? Why::SimLate : Why::Came;
                 });
                 if (why == Why::Held) {
-                    ++c.heldBack;
+                    apart(c.heldBack, "failed behind an answer held back");
                 } else if (why == Why::SimLate) {
-                    ++c.simulatorLate;
+                    apart(c.simulatorLate, "failed: the simulator was late");
                 } else if (sameNameCame()) {
                     apart(c.sameName, "failed while a line of its name came");
                 } else {
