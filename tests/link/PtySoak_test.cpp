@@ -44,6 +44,7 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTime>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -70,6 +71,9 @@ constexpr int kTransitMs = 10;
 // the clean-up read's own time, the longest time-out of a routine, and room
 // for a loaded machine.
 constexpr qint64 kJobBoundMs = 15000;
+// How long the user lets the program say that it waits for what is owed
+// before ending the wait: longer than anything owed with a limit.
+constexpr qint64 kOwedPatienceMs = 6000;
 // How late a slow controller answers the clean-up read.
 constexpr int kSlowMs = 700;
 
@@ -267,6 +271,10 @@ struct Counts {
     // simulator itself was late (a loaded machine gave its thread no time).
     int heldBack = 0;
     int simulatorLate = 0;
+    // Jobs whose clean-up waited for what was owed without a limit (a group
+    // move given up whose answer went with a pulled cable) until the user
+    // ended the wait.
+    int owedEnded = 0;
     qint64 longestMs = 0;
     std::map<Fault, int> faults;
 };
@@ -288,6 +296,12 @@ Counts Soak(int jobs, unsigned seed) {
         NumberedAnswers(s);
         s.state.homeDone = true;
     });
+    // The move clock runs on the time of day, as the program's does.
+    QTimer timeOfDay;
+    const auto tick = [&w] { w.sys.seconds = QTime::currentTime().msecsSinceStartOfDay() / 1000.0; };
+    QObject::connect(&timeOfDay, &QTimer::timeout, tick);
+    tick();
+    timeOfDay.start(20);
     NoTeachView view;
     JogTeach teach(w.ctx, Product::TwoAxis, view);
     std::mt19937 rng(seed);
@@ -416,7 +430,15 @@ Counts Soak(int jobs, unsigned seed) {
         // of a group move that waits on; the cable pulled as the request
         // goes out.
         const int stopAfter = f == Fault::Stop ? 10 + pick(longWait ? 80 : 40) : q.call == Call::Group ? 600 : -1;
+        // The user, told that the program waits for the controller, ends a
+        // wait that goes on past any time-out: what is owed without a limit
+        // (a group move given up) and will not come.
+        QElapsedTimer owedFor;
+        bool endedOwed = false;
         QObject::connect(&user, &QTimer::timeout, [&] {
+            if (!w.display.owedWait) owedFor.invalidate();
+            else if (!owedFor.isValid()) owedFor.start();
+            else if (owedFor.elapsed() > kOwedPatienceMs && w.link->StopWait()) endedOwed = true;
             if (!out.isValid()) {
                 if (!sentOwn()) return;
                 out.start();
@@ -664,7 +686,11 @@ Counts Soak(int jobs, unsigned seed) {
                     complain("was not failed at once: ", w.msg.lastText().toStdString());
                 }
             }
-            if (AnswerComes(f)) {
+            if (endedOwed) {
+                // What was owed without a limit never came; the user ended
+                // the wait for it.
+                apart(c.owedEnded, "its clean-up ended by the user after waiting for what was owed");
+            } else if (AnswerComes(f)) {
                 // The job failed on the last request it sent (its own, a
                 // link check, or the read that makes the line clean). When
                 // that request's answer came only after the job had given
@@ -740,7 +766,8 @@ Counts Soak(int jobs, unsigned seed) {
 
 void Report(const Counts& c, unsigned seed) {
     std::cout << "soak seed " << seed << ": " << c.jobs << " jobs, " << c.succeeded << " succeeded, " << c.failed
-              << " failed (" << c.falseFailures << " whose answer came, " << c.heldBack
+              << " failed (" << c.falseFailures << " whose answer came, " << c.owedEnded
+              << " ended by the user while owed an answer without a limit, " << c.heldBack
               << " behind an answer held back, " << c.simulatorLate << " whose answer the simulator was late with), "
               << c.wrongValues << " wrong values, " << c.notAtOnce << " replies gone wrong not failed at once, "
               << c.unbounded << " waits past " << kJobBoundMs << " ms (longest " << c.longestMs << " ms), "
