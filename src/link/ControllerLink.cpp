@@ -328,7 +328,10 @@ void ControllerLink::answerWith(const QString& line) {
     l.RecvComplete = true;
     l.RecvLine = line;
     if (IsErrorReport(line)) l.CtErrorReply = line;
-    else rememberTaken(line);
+    // A line of noise a raw exchange took is no answer: were it
+    // remembered, every later line that ends as it does (a bare line end:
+    // every line) would be dropped as its copy.
+    else if (HoldsLetterOrDigit(line)) rememberTaken(line);
     wake();
 }
 

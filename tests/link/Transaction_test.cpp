@@ -825,6 +825,33 @@ TEST_F(TransactionTest, ResetReachesAControllerInAlarm) {
     EXPECT_FALSE(w.display.alarm);
 }
 
+// Reset's raw exchange takes a line of noise that comes before its answer
+// (a bare line end, "#") as its reply: that line is no answer, and no later
+// reply is a copy of it. A reply that lost its first character is judged at
+// once: the link check, "Communication error occurs!", no time-out box.
+TEST_F(TransactionTest, ANoiseLineResetTookIsNoAnswerALaterReplyCopies) {
+    for (const bool bare : {true, false}) {
+        LinkWorld x;
+        Get_ErrorList(x.ctx);
+        x.ctx.opt.PortOccupy = true;
+        x.sim().faults.push_back(sim::NoiseLineFault("0AR", 0, 20, bare));
+        {
+            ControllerJob job(x.link.get(), nullptr);
+            ASSERT_EQ(x.link->PortCheckOpen(), 0);
+            ASSERT_EQ(x.link->RawExchange(QStringLiteral("0AR"), 5, 200), ControllerLink::RawOutcome::Line) << bare;
+        }
+        // Reset's own answer comes behind it: a late answer, dropped.
+        x.sim().faults.push_back(SimFault(SimFault::LoseFirst, 0, "00B", "0RO"));
+        x.l().TusinTimeout = 3000;
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(x.link->SendCmdWaitReply(QStringLiteral("0RO"), 11, QString()), 1) << bare;
+        EXPECT_LT(t.elapsed(), 1500) << bare;
+        EXPECT_EQ(x.sim().received, (std::vector<QByteArray>{"0AR", "0RO", "0CM0"})) << bare;
+        EXPECT_EQ(x.msg.lastText(), QStringLiteral("Communication error occurs!")) << bare;
+    }
+}
+
 // The clean-up read answered garbled, one character short or one too many:
 // judged at once as a transaction judges a reply, the link check with
 // nothing before it and "Communication error occurs!"; no time-out box.

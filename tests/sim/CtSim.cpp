@@ -232,6 +232,8 @@ SimReply CtSim::handle(const QByteArray& line) {
                                std::chrono::steady_clock::now().time_since_epoch())
                                .count());
     replies.emplace_back();
+    faultOf.push_back(-1);
+    heldMs.push_back(0);
     SimReply r;
     if (silent) return r;
     const auto it = commands_.find(line.left(3));
@@ -249,6 +251,7 @@ SimReply CtSim::handle(const QByteArray& line) {
         if (!f->onlyFor.isEmpty() && !line.startsWith(f->onlyFor)) continue;
         const SimFault fault = *f;
         faults.erase(f);
+        faultOf.back() = fault.kind;
         switch (fault.kind) {
         case SimFault::Delay: r.delayMs = fault.delayMs; break;
         case SimFault::Drop: return r;
@@ -299,6 +302,30 @@ SimReply CtSim::handle(const QByteArray& line) {
                                                     : QByteArray(1, fault.with ? fault.with : '#') + "\r\n";
             noiseGapMs = fault.startMs;
             break;
+        case SimFault::LoseFirst:
+            body.remove(0, 1);
+            r.delayMs = fault.delayMs;
+            break;
+        case SimFault::CopyBefore:
+            r.delayMs = fault.delayMs;
+            noise = fault.text;
+            noiseGapMs = fault.startMs;
+            break;
+        case SimFault::CopyAfter:
+            r.delayMs = fault.startMs;
+            r.later.push_back({fault.delayMs, fault.text});
+            break;
+        case SimFault::Straggle:
+            replies.back() = body + end;
+            heldMs.back() = fault.delayMs;
+            r.later.push_back({fault.delayMs, body + end});
+            return r;
+        case SimFault::ReportFirst:
+            r.delayMs = fault.startMs;
+            heldMs.back() = fault.startMs + fault.delayMs;
+            r.later.push_back({fault.delayMs, body + end});
+            body = err(fault.code);
+            break;
         case SimFault::Garble: {
             const qsizetype at = fault.at < 0 ? body.size() - 1 : fault.at;
             if (at >= 0 && at < body.size())
@@ -315,6 +342,7 @@ SimReply CtSim::handle(const QByteArray& line) {
     }
     const QByteArray whole = body + end;
     replies.back() = whole;
+    heldMs.back() = std::max(heldMs.back(), r.delayMs);
     if (r.gapMs > 0 && whole.size() >= 3 && trickle) {
         for (char c : whole) r.pieces.push_back(QByteArray(1, c));
     } else if (r.gapMs > 0 && whole.size() >= 3) {

@@ -75,6 +75,16 @@ struct SimFault {
         LineEnd,   // a bare CR LF after delayMs, then the reply startMs later
         Lose,      // one character of the reply lost (at `at`, from 0), after
                    // delayMs: "RD1..." for "0RD1..."
+        LoseFirst, // the reply without its first character, after delayMs
+        CopyBefore, // an answer sent before (`text`, with its CR LF) after
+                    // delayMs, then the reply startMs later
+        CopyAfter,  // the reply after startMs, then an answer sent before
+                    // (`text`) delayMs later, while the controller goes on
+        Straggle,   // no reply now: it comes on its own delayMs later, while
+                    // the controller goes on with what it is asked next
+        ReportFirst, // an error report ("0%%" + code) after startMs, then the
+                     // reply itself on its own delayMs later, while the
+                     // controller goes on
     };
     SimFault(Kind k, int delay = 0, QByteArray errorCode = "00B", QByteArray only = {})
         : kind(k), delayMs(delay), code(std::move(errorCode)), onlyFor(std::move(only)) {}
@@ -89,7 +99,9 @@ struct SimFault {
     // For Garble: what the line carries before the changed reply (noise on
     // the reply's own line: "#0MP059..." for "0MP05A...").
     QByteArray lead;
-    int startMs = 0;          // for Trickle, Double, NoiseLine and LineEnd
+    int startMs = 0;          // for Trickle, Double, NoiseLine, LineEnd, the copies
+                              // and ReportFirst
+    QByteArray text;          // for CopyBefore and CopyAfter
 };
 
 // A line of noise (NoiseLine, or a bare line end with LineEnd) for the
@@ -122,6 +134,17 @@ inline SimFault LoseFault(QByteArray only, int at = 0) {
 inline SimFault DoubleFault(QByteArray only, int replyMs, int copyAfterMs) {
     SimFault f(SimFault::Double, copyAfterMs, "00B", std::move(only));
     f.startMs = replyMs;
+    return f;
+}
+
+// A copy of an answer sent before (text, with its CR LF) for the request
+// with the prefix: before its reply (CopyBefore: the copy after delayMs, the
+// reply gapMs later) or after it (CopyAfter: the reply after gapMs, the copy
+// delayMs later).
+inline SimFault CopyFault(SimFault::Kind k, QByteArray only, QByteArray text, int delayMs, int gapMs) {
+    SimFault f(k, delayMs, "00B", std::move(only));
+    f.text = std::move(text);
+    f.startMs = gapMs;
     return f;
 }
 
@@ -171,6 +194,14 @@ public:
     // pseudo-terminal (monotonic clock; 0 for none): how late the
     // simulator itself was.
     std::vector<qint64> repliedAtMs;
+    // The fault each request met (-1 for none) and how long its reply was
+    // held back on purpose (its delay, or when it came on its own later).
+    std::vector<int> faultOf;
+    std::vector<int> heldMs;
+    // Everything written to the line on a pseudo-terminal, each piece with
+    // the time its last character went out (monotonic clock): replies,
+    // copies, noise and late answers alike.
+    std::vector<std::pair<qint64, QByteArray>> written;
     // Milliseconds one character takes on the line at 9600 baud (start bit,
     // 8 data bits, stop bit); the pseudo-terminal front paces with it.
     static constexpr double k9600 = 10.0 / 9600.0 * 1000.0;

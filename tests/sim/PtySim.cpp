@@ -174,6 +174,15 @@ void PtySim::writePaced(int fd, const QByteArray& bytes) {
     }
 }
 
+void PtySim::writeLogged(int fd, const QByteArray& bytes) {
+    writePaced(fd, bytes);
+    const qint64 at =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    std::lock_guard<std::mutex> g(mu_);
+    sim_.written.push_back({at, bytes});
+}
+
 void PtySim::run() {
     QByteArray pending;
     char buf[512];
@@ -185,7 +194,7 @@ void PtySim::run() {
     const auto sendDue = [&](int fd) {
         const timespec t = now();
         while (!scheduled.empty() && !before(t, scheduled.front().first)) {
-            writePaced(fd, scheduled.front().second);
+            writeLogged(fd, scheduled.front().second);
             scheduled.erase(scheduled.begin());
         }
     };
@@ -256,7 +265,7 @@ void PtySim::run() {
             sleepSending(m, t);
             for (size_t i = 0; i < reply.pieces.size(); ++i) {
                 if (i > 0 && reply.gapMs > 0) sleepSending(m, addMs(now(), reply.gapMs));
-                writePaced(m, reply.pieces[i]);
+                writeLogged(m, reply.pieces[i]);
             }
             if (!reply.pieces.empty()) {
                 const qint64 at = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -61,6 +61,8 @@ public:
 private:
     void run();
     void writePaced(int fd, const QByteArray& bytes);
+    // writePaced, and the piece kept in the controller's log of the line.
+    void writeLogged(int fd, const QByteArray& bytes);
     void closeAll();
     bool pointLink();
     void dropLink();
