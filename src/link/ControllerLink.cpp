@@ -199,6 +199,7 @@ void ControllerLink::showUnasked(const QString& report) {
 // Tried from the top; the first row that holds takes the line.
 void ControllerLink::takeLine(const QString& line) {
     const bool awaiting = !expecting_.isEmpty() && !answered_;
+    const bool cutTail = std::exchange(cutLineTail_, false);
     // 1. The awaited answer at the line's end: as many characters as the
     //    answer has, beginning with what the request names (see
     //    RequestName). What stands before it is noise (a stray character,
@@ -236,7 +237,8 @@ void ControllerLink::takeLine(const QString& line) {
     //    own tests judge it. 6. A line without is noise, dropped while the
     //    request waits on, but for the raw exchanges of Reset and the mode,
     //    which take any line as their reply.
-    if (awaiting && (HoldsLetterOrDigit(line) || (raw_ && !cleaning_))) answerWith(line);
+    //    The tail of a line the clean-up cut is noise too.
+    if (awaiting && !cutTail && (HoldsLetterOrDigit(line) || (raw_ && !cleaning_))) answerWith(line);
 }
 
 // The line is the answer of another request sent, as long as its answer and
@@ -277,7 +279,13 @@ void ControllerLink::rememberTaken(const QString& answer) {
     takenOrder_.pop_front();
 }
 
+void ControllerLink::forgetAnswer(const QString& reply) {
+    const auto it = taken_.find(reply);
+    if (it != taken_.end() && --*it <= 0) taken_.erase(it);
+}
+
 void ControllerLink::forgetLine() {
+    cutLineTail_ = false;
     sentNames_.clear();
     sentOrder_.clear();
     taken_.clear();
@@ -662,8 +670,15 @@ ControllerLink::Waited ControllerLink::cleanUp(int32_t jobTimeoutMs) {
     // nothing after it is an answer.
     owed_.clear();
     clean_ = true;
+    // What is left is emptied; should it end inside a line, the rest of that
+    // line is still to come and is no reply of the job's request.
+    QString left = l.RecvBuf;
     l.RecvBuf.clear();
-    if (port_.isOpen()) port_.discardInput();
+    if (port_.isOpen()) {
+        port_.takeWaitingInput();
+        left += QString::fromLatin1(port_.readAll());
+    }
+    cutLineTail_ = !left.isEmpty() && !left.endsWith(kCrLf);
     // An error report the read's time ended with stands in for its answer,
     // which may still come: it is that read's late answer, never a later
     // clean-up read's (that one reads something else) nor the job's.
@@ -862,6 +877,7 @@ int ControllerLink::exchangeTold(const QString& line, int replyLength, Kind k, i
     // then the length. What the reply carries beyond them is its caller's.
     const bool badEcho = w == Waited::Reply && !report && reply.left(3) != line.left(3);
     const bool good = w == Waited::Reply && !report && !badEcho && reply.size() == replyLength;
+    if (w == Waited::Reply && !report && !good) forgetAnswer(reply);
     // The controller answered the stop (an error report of it included).
     if (IsStopLine(line) && (good || report)) {
         stopOwed_ = false;

@@ -153,6 +153,9 @@ public:
     // owed; once the box that told that failure is answered, it is tried
     // again at once, silently (RetryOwedStop()).
     bool stopOwed() const { return stopOwed_; }
+    // A reply its exchange or its caller refused is no answer taken: a
+    // later line like it is judged, not dropped as its copy.
+    void forgetAnswer(const QString& reply);
     bool waiting() const { return waiting_; }
     // The waiting exchange first makes the line clean (see above).
     bool cleaningUp() const { return cleaning_; }
@@ -303,6 +306,9 @@ private:
     std::deque<QString> takenOrder_;
     // The waiting exchange is a raw one (Reset, the mode): any line is its reply.
     bool raw_ = false;
+    // The clean-up emptied the line in the middle of a line: what comes up
+    // to its line end is that line's tail, no reply.
+    bool cutLineTail_ = false;
     // The job that holds the controller was asked to give up.
     bool jobStopped_ = false;
     // A stop of the axes is owed (see stopOwed()).

@@ -195,6 +195,7 @@ int AskRecord(ControllerLink& link, const QString& command, int replyLength, con
 }
 
 int RefuseReply(ControllerLink& link) {
+    link.forgetAnswer(link.state().RecvLine);
     link.PortCloseIfFree();
     link.state().TusinError = true;
     link.ctx().message(ReceivingDataWrongText(link.ctx()));

@@ -29,9 +29,9 @@
 // time-out or the user; every jog command is followed by a stop. What the
 // line cannot tell is counted apart and named: a late or repeated answer of
 // an earlier request of the same name taken as the awaited one's; a garbled
-// echo that spells a request sent before, and a garbled reply the same as
-// one taken before, dropped as a late answer or a copy while the request
-// waits its time-out.
+// echo that spells a request sent before, dropped as a late answer while
+// the request waits its time-out. A garbled reply the same as one refused
+// before is judged again, at once: a reply refused is no answer taken.
 #include "files/ParaRows.h"
 #include "link/HomeMove.h"
 #include "link/IoState.h"
@@ -259,12 +259,10 @@ struct Counts {
     int notAtOnce = 0;
     // What the line cannot tell: a late or repeated answer of an earlier
     // request of the same name taken as the awaited one's (a value or a
-    // failure); a garbled echo that spells a request sent before, and a
-    // garbled reply the same as one taken before, dropped (as a late answer,
-    // as a copy) while their request waits its time-out.
+    // failure); a garbled echo that spells a request sent before, dropped
+    // as a late answer while its request waits its time-out.
     int sameName = 0;
     int spelledEarlier = 0;
-    int garbledCopies = 0;
     // Jobs whose last request was answered only after they had given up:
     // behind an answer the controller held back on purpose (the clean-up
     // read's own fault, or a slow controller before it), or because the
@@ -657,17 +655,14 @@ Counts Soak(int jobs, unsigned seed) {
             // of a digit that is not one; never the time-out. But for what
             // the line cannot tell from a line it has met: a garbled reply
             // that spells a request sent before is dropped as that one's
-            // late answer, one that is the same as a reply taken before as
-            // its copy; its request then waits its time-out.
+            // late answer; its request then waits its time-out.
             if ((GoneWrong(f) || f == Fault::Spelled) && q.call != Call::Raw && at >= 0) {
                 const QString spelled = RequestName(QString::fromLatin1(answer));
-                const auto [spelledSent, repeated] = x.pty.withSim([&](CtSim& s) {
-                    bool sent = false, same = false;
-                    for (size_t i = 0; i < size_t(at); ++i) {
+                const bool spelledSent = x.pty.withSim([&](CtSim& s) {
+                    bool sent = false;
+                    for (size_t i = 0; i < size_t(at); ++i)
                         sent = sent || (spelled != name && RequestName(QString::fromLatin1(s.received[i])) == spelled);
-                        same = same || (i < s.replies.size() && s.replies[i] == answer);
-                    }
-                    return std::pair<bool, bool>(sent, same);
+                    return sent;
                 });
                 const bool linkChecked = x.pty.withSim([&](CtSim& s) {
                     return std::find(s.received.begin() + at + 1, s.received.end(), QByteArray("0CM0")) !=
@@ -679,8 +674,6 @@ Counts Soak(int jobs, unsigned seed) {
                                   w.msg.anyContains(QStringLiteral("Communication data length error occurs!"));
                 if (timedOut && spelledSent) {
                     apart(c.spelledEarlier, "its echo garbled into a request sent before, waited its time-out");
-                } else if (timedOut && repeated) {
-                    apart(c.garbledCopies, "its garbled reply the same as one taken before, waited its time-out");
                 } else if (timedOut || (GoneWrong(f) && (!told || (f != Fault::NonHex && !linkChecked)))) {
                     ++c.notAtOnce;
                     complain("was not failed at once: ", w.msg.lastText().toStdString());
@@ -773,8 +766,7 @@ void Report(const Counts& c, unsigned seed) {
               << c.unbounded << " waits past " << kJobBoundMs << " ms (longest " << c.longestMs << " ms), "
               << c.jogsUnstopped << " jogs without a stop; what the line cannot tell: " << c.sameName
               << " answers of an earlier request of the same name, " << c.spelledEarlier
-              << " echoes garbled into a request sent before, " << c.garbledCopies
-              << " garbled replies the same as one taken before; faults:";
+              << " echoes garbled into a request sent before; faults:";
     for (const auto& [f, n] : c.faults) std::cout << " " << kFaultNames[int(f)] << " " << n;
     std::cout << std::endl;
 }

@@ -78,9 +78,9 @@ TEST_F(PtyTransferTest, Parameters) {
         fault(GarbleFault("0RD5", 5, 'G'));
         EXPECT_EQ(ReadParaFromCt(*w->link, p), 1);
         EXPECT_TRUE(pp.ParaFileData == before);
-        // A block never asked for (another for each product: a copy of the
-        // answer taken before is dropped).
-        fault(GarbleFault("0RD2", 3, p == Product::TwoAxis ? '9' : '7'));
+        // A block never asked for, the same reply for each product: one
+        // refused is no answer taken, and is refused again.
+        fault(GarbleFault("0RD2", 3, '9'));
         EXPECT_EQ(ReadParaFromCt(*w->link, p), 1);
         EXPECT_EQ(w->msg.lastText(), ReceivingDataWrongText(w->ctx));
         EXPECT_TRUE(pp.ParaFileData == before);

@@ -953,3 +953,23 @@ TEST_F(TransactionTest, ASlowControllerNeverGivesAPositionAnotherPositionsData) 
     }
     EXPECT_TRUE(failed.empty() || failed.back() < 5) << "position " << failed.back() << " failed";
 }
+
+// A late copy that comes as the clean-up read is answered: the clean-up
+// empties the line in the middle of it, and the rest of it comes while the
+// job's request waits. That rest is no reply: the request takes its own
+// answer, no box.
+TEST_F(TransactionTest, TheRestOfALineTheCleanUpCutIsNoReply) {
+    w.ctx.opt.PortOccupy = true;
+    w.sim().state.homeDone = true;
+    w.sim().faults.push_back(SimFault(SimFault::Drop, 0, "00B", "0RD1"));
+    EXPECT_EQ(send("0RD", 38, "1"), 1);
+    w.msg.clear();
+    w.sim().silent = true;
+    QTimer::singleShot(30, [&] { w.simPort().inject("0RH1\r\n0RP07A0100"); });
+    QTimer::singleShot(150, [&] { w.simPort().inject("02000300040005000\r\n0RG05006007\r\n"); });
+    w.l().TusinTimeout = 1000;
+    EXPECT_EQ(send("0RG", 13, "05"), 0) << w.msg.lastText().toStdString();
+    EXPECT_EQ(w.l().RecvLine, QStringLiteral("0RG05006007\r\n"));
+    EXPECT_TRUE(w.msg.shown.empty()) << w.msg.lastText().toStdString();
+    EXPECT_EQ(w.sim().received, (std::vector<QByteArray>{"0RD1", "0RH", "0RG05"}));
+}
