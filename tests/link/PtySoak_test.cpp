@@ -403,7 +403,7 @@ Counts Soak(int jobs, unsigned seed) {
             // next job's clean-up read, which is answered late.
             case Fault::Slow: s.faults.push_back(SimFault(SimFault::Error, late(), "013", own)); break;
             case Fault::SlowCleanUp: s.faults.push_back(SimFault(SimFault::Delay, kSlowMs, "00B", "0R")); break;
-            case Fault::LoseFirst: s.faults.push_back(SimFault(SimFault::LoseFirst, 0, "00B", own)); break;
+            case Fault::LoseFirst: s.faults.push_back(sim::LoseFault(own, 0)); break;
             case Fault::NonHex: {
                 const auto [at, width] = fields[size_t(pick(int(fields.size())))];
                 // The version takes digits and upper-case letters.

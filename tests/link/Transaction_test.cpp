@@ -841,7 +841,7 @@ TEST_F(TransactionTest, ANoiseLineResetTookIsNoAnswerALaterReplyCopies) {
             ASSERT_EQ(x.link->RawExchange(QStringLiteral("0AR"), 5, 200), ControllerLink::RawOutcome::Line) << bare;
         }
         // Reset's own answer comes behind it: a late answer, dropped.
-        x.sim().faults.push_back(SimFault(SimFault::LoseFirst, 0, "00B", "0RO"));
+        x.sim().faults.push_back(sim::LoseFault("0RO", 0));
         x.l().TusinTimeout = 3000;
         QElapsedTimer t;
         t.start();

@@ -302,10 +302,6 @@ SimReply CtSim::handle(const QByteArray& line) {
                                                     : QByteArray(1, fault.with ? fault.with : '#') + "\r\n";
             noiseGapMs = fault.startMs;
             break;
-        case SimFault::LoseFirst:
-            body.remove(0, 1);
-            r.delayMs = fault.delayMs;
-            break;
         case SimFault::CopyBefore:
             r.delayMs = fault.delayMs;
             noise = fault.text;

@@ -75,7 +75,6 @@ struct SimFault {
         LineEnd,   // a bare CR LF after delayMs, then the reply startMs later
         Lose,      // one character of the reply lost (at `at`, from 0), after
                    // delayMs: "RD1..." for "0RD1..."
-        LoseFirst, // the reply without its first character, after delayMs
         CopyBefore, // an answer sent before (`text`, with its CR LF) after
                     // delayMs, then the reply startMs later
         CopyAfter,  // the reply after startMs, then an answer sent before
