@@ -670,15 +670,17 @@ ControllerLink::Waited ControllerLink::cleanUp(int32_t jobTimeoutMs) {
     // nothing after it is an answer.
     owed_.clear();
     clean_ = true;
-    // What is left is emptied; should it end inside a line, the rest of that
-    // line is still to come and is no reply of the job's request.
+    // What is left is emptied; should it end inside a line that holds a
+    // letter or a digit (not a stray character), the rest of that line is
+    // still to come and is no reply of the job's request.
     QString left = l.RecvBuf;
     l.RecvBuf.clear();
     if (port_.isOpen()) {
         port_.takeWaitingInput();
         left += QString::fromLatin1(port_.readAll());
     }
-    cutLineTail_ = !left.isEmpty() && !left.endsWith(kCrLf);
+    const qsizetype lineEnd = left.lastIndexOf(kCrLf);
+    cutLineTail_ = HoldsLetterOrDigit(lineEnd < 0 ? left : left.mid(lineEnd + 2));
     // An error report the read's time ended with stands in for its answer,
     // which may still come: it is that read's late answer, never a later
     // clean-up read's (that one reads something else) nor the job's.

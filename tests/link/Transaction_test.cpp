@@ -957,19 +957,40 @@ TEST_F(TransactionTest, ASlowControllerNeverGivesAPositionAnotherPositionsData) 
 // A late copy that comes as the clean-up read is answered: the clean-up
 // empties the line in the middle of it, and the rest of it comes while the
 // job's request waits. That rest is no reply: the request takes its own
-// answer, no box.
+// answer, no box. A stray character left so is no line cut: a garbled
+// reply after it is judged at once.
 TEST_F(TransactionTest, TheRestOfALineTheCleanUpCutIsNoReply) {
-    w.ctx.opt.PortOccupy = true;
-    w.sim().state.homeDone = true;
-    w.sim().faults.push_back(SimFault(SimFault::Drop, 0, "00B", "0RD1"));
-    EXPECT_EQ(send("0RD", 38, "1"), 1);
-    w.msg.clear();
-    w.sim().silent = true;
-    QTimer::singleShot(30, [&] { w.simPort().inject("0RH1\r\n0RP07A0100"); });
-    QTimer::singleShot(150, [&] { w.simPort().inject("02000300040005000\r\n0RG05006007\r\n"); });
-    w.l().TusinTimeout = 1000;
-    EXPECT_EQ(send("0RG", 13, "05"), 0) << w.msg.lastText().toStdString();
-    EXPECT_EQ(w.l().RecvLine, QStringLiteral("0RG05006007\r\n"));
-    EXPECT_TRUE(w.msg.shown.empty()) << w.msg.lastText().toStdString();
-    EXPECT_EQ(w.sim().received, (std::vector<QByteArray>{"0RD1", "0RH", "0RG05"}));
+    struct Case {
+        const char* name;
+        QByteArray withTheCleanUpsAnswer, thenLines;
+        int result;
+        std::vector<QByteArray> sent;
+    } cases[] = {
+        {"a copy cut", "0RH1\r\n0RP07A0100", "02000300040005000\r\n0RG05006007\r\n", 0, {"0RD1", "0RH", "0RG05"}},
+        {"a stray character", "0RH1\r\n#", "0XG05006007\r\n", 1, {"0RD1", "0RH", "0RG05", "0CM0"}},
+    };
+    for (const Case& c : cases) {
+        LinkWorld x;
+        Get_ErrorList(x.ctx);
+        x.ctx.opt.PortOccupy = true;
+        x.l().TusinTimeout = 200;
+        x.sim().faults.push_back(SimFault(SimFault::Drop, 0, "00B", "0RD1"));
+        EXPECT_EQ(x.link->SendCmdWaitReply(QStringLiteral("0RD"), 38, QStringLiteral("1")), 1) << c.name;
+        x.msg.clear();
+        x.sim().silent = true;
+        QTimer::singleShot(30, [&] { x.simPort().inject(c.withTheCleanUpsAnswer); });
+        QTimer::singleShot(150, [&] {
+            x.simPort().inject(c.thenLines);
+            x.sim().silent = false;
+        });
+        x.l().TusinTimeout = 1000;
+        EXPECT_EQ(x.link->SendCmdWaitReply(QStringLiteral("0RG"), 13, QStringLiteral("05")), c.result) << c.name;
+        if (c.result == 0) {
+            EXPECT_EQ(x.l().RecvLine, QStringLiteral("0RG05006007\r\n")) << c.name;
+            EXPECT_TRUE(x.msg.shown.empty()) << c.name << ": " << x.msg.lastText().toStdString();
+        } else {
+            EXPECT_EQ(x.msg.lastText(), QStringLiteral("Communication error occurs!")) << c.name;
+        }
+        EXPECT_EQ(x.sim().received, c.sent) << c.name;
+    }
 }
