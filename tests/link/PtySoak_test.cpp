@@ -29,9 +29,9 @@
 // time-out or the user; every jog command is followed by a stop. What the
 // line cannot tell is counted apart and named: a late or repeated answer of
 // an earlier request of the same name taken as the awaited one's; a garbled
-// echo that spells a request sent before, dropped as a late answer while
-// the request waits its time-out. A garbled reply the same as one refused
-// before is judged again, at once: a reply refused is no answer taken.
+// echo that spells a request sent before, and a garbled reply the same as
+// one its job took before (a reply refused is no answer taken), dropped as
+// a late answer or a copy while the request waits its time-out.
 #include "files/ParaRows.h"
 #include "link/HomeMove.h"
 #include "link/IoState.h"
@@ -53,6 +53,7 @@
 #include <iostream>
 #include <map>
 #include <random>
+#include <set>
 
 using namespace rer;
 using namespace rer::test;
@@ -259,10 +260,12 @@ struct Counts {
     int notAtOnce = 0;
     // What the line cannot tell: a late or repeated answer of an earlier
     // request of the same name taken as the awaited one's (a value or a
-    // failure); a garbled echo that spells a request sent before, dropped
-    // as a late answer while its request waits its time-out.
+    // failure); a garbled echo that spells a request sent before, and a
+    // garbled reply the same as one taken (not refused) before, dropped (as
+    // a late answer, as a copy) while their request waits its time-out.
     int sameName = 0;
     int spelledEarlier = 0;
+    int garbledCopies = 0;
     // Jobs whose last request was answered only after they had given up:
     // behind an answer the controller held back on purpose (the clean-up
     // read's own fault, or a slow controller before it), or because the
@@ -310,6 +313,11 @@ Counts Soak(int jobs, unsigned seed) {
     std::vector<Answers> past;
     Fault next = Fault::None;
     const int owner = 0;
+    // The replies the jobs took (the link remembers them as answers taken).
+    std::set<QString> takenReplies;
+    const auto takenBefore = [&takenReplies](const QByteArray& reply) {
+        return takenReplies.count(QString::fromLatin1(reply)) > 0;
+    };
     for (int j = 0; j < jobs; ++j) {
         const Request q = Pick(pick);
         Fault f = Fault::None;
@@ -599,6 +607,7 @@ Counts Soak(int jobs, unsigned seed) {
         };
         if (r == 0) {
             ++c.succeeded;
+            takenReplies.insert(w.l().RecvLine);
             // The value each routine took, from the controller's answer.
             QString sent;
             switch (q.call) {
@@ -655,14 +664,17 @@ Counts Soak(int jobs, unsigned seed) {
             // of a digit that is not one; never the time-out. But for what
             // the line cannot tell from a line it has met: a garbled reply
             // that spells a request sent before is dropped as that one's
-            // late answer; its request then waits its time-out.
+            // late answer, one that is the same as a reply its job took
+            // before as its copy; its request then waits its time-out.
             if ((GoneWrong(f) || f == Fault::Spelled) && q.call != Call::Raw && at >= 0) {
                 const QString spelled = RequestName(QString::fromLatin1(answer));
-                const bool spelledSent = x.pty.withSim([&](CtSim& s) {
-                    bool sent = false;
-                    for (size_t i = 0; i < size_t(at); ++i)
+                const auto [spelledSent, repeated] = x.pty.withSim([&](CtSim& s) {
+                    bool sent = false, same = false;
+                    for (size_t i = 0; i < size_t(at); ++i) {
                         sent = sent || (spelled != name && RequestName(QString::fromLatin1(s.received[i])) == spelled);
-                    return sent;
+                        same = same || (i < s.replies.size() && s.replies[i] == answer);
+                    }
+                    return std::pair<bool, bool>(sent, same);
                 });
                 const bool linkChecked = x.pty.withSim([&](CtSim& s) {
                     return std::find(s.received.begin() + at + 1, s.received.end(), QByteArray("0CM0")) !=
@@ -674,6 +686,8 @@ Counts Soak(int jobs, unsigned seed) {
                                   w.msg.anyContains(QStringLiteral("Communication data length error occurs!"));
                 if (timedOut && spelledSent) {
                     apart(c.spelledEarlier, "its echo garbled into a request sent before, waited its time-out");
+                } else if (timedOut && repeated && takenBefore(answer)) {
+                    apart(c.garbledCopies, "its garbled reply the same as one taken before, waited its time-out");
                 } else if (timedOut || (GoneWrong(f) && (!told || (f != Fault::NonHex && !linkChecked)))) {
                     ++c.notAtOnce;
                     complain("was not failed at once: ", w.msg.lastText().toStdString());
@@ -766,7 +780,8 @@ void Report(const Counts& c, unsigned seed) {
               << c.unbounded << " waits past " << kJobBoundMs << " ms (longest " << c.longestMs << " ms), "
               << c.jogsUnstopped << " jogs without a stop; what the line cannot tell: " << c.sameName
               << " answers of an earlier request of the same name, " << c.spelledEarlier
-              << " echoes garbled into a request sent before; faults:";
+              << " echoes garbled into a request sent before, " << c.garbledCopies
+              << " garbled replies the same as one taken before; faults:";
     for (const auto& [f, n] : c.faults) std::cout << " " << kFaultNames[int(f)] << " " << n;
     std::cout << std::endl;
 }
