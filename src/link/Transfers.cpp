@@ -194,8 +194,10 @@ int AskRecord(ControllerLink& link, const QString& command, int replyLength, con
     return RepliesTo(link.state().RecvLine, command, record) ? 0 : RefuseReply(link);
 }
 
-int RefuseReply(ControllerLink& link) {
-    link.forgetAnswer(link.state().RecvLine);
+int RefuseReply(ControllerLink& link) { return RefuseReply(link, link.state().RecvLine); }
+
+int RefuseReply(ControllerLink& link, const QString& reply) {
+    link.forgetAnswer(reply);
     link.PortCloseIfFree();
     link.state().TusinError = true;
     link.ctx().message(ReceivingDataWrongText(link.ctx()));
@@ -290,7 +292,7 @@ int ReadParaFromCt(ControllerLink& link, Product p) {
         const auto col = static_cast<size_t>(BlockAxis(i));
         for (const BlockField& f : BlockLayout(i, p)) {
             const std::optional<int> v = WireHex(reply, f.at - 1, f.width);
-            if (!v) return RefuseReply(link);
+            if (!v) return RefuseReply(link, reply);
             fresh[static_cast<size_t>(f.row)][col] = Value::number(*v);
         }
     }
@@ -353,7 +355,7 @@ int ReadGrpDataFromCt(ControllerLink& link) {
         const QString& reply = l.CtLine[static_cast<size_t>(i)];
         const std::optional<int> start = WireHex(reply, 5, 3);
         const std::optional<int> end = WireHex(reply, 8, 3);
-        if (!start || !end) return RefuseReply(link);
+        if (!start || !end) return RefuseReply(link, reply);
         fresh[static_cast<size_t>(i + 1)][0] = static_cast<int16_t>(*start);
         fresh[static_cast<size_t>(i + 1)][1] = static_cast<int16_t>(*end);
     }
@@ -407,7 +409,7 @@ int ReadSmDataFromCt(ControllerLink& link) {
         for (size_t s = 0; s < 16; ++s) {
             for (size_t k = 0; k < 2; ++k) {
                 const std::optional<int> v = WireHex(reply, static_cast<qsizetype>(4 + 2 * s + k), 1);
-                if (!v) return RefuseReply(link);
+                if (!v) return RefuseReply(link, reply);
                 fresh[s][2 * i + k] = static_cast<int16_t>(*v);
             }
         }

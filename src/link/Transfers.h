@@ -97,8 +97,9 @@ QString ReceivingDataWrongText(const AppContext& ctx);
 // A reply that passed the transaction's own tests but names another record
 // or holds a field that is not well-formed: nothing of it is taken. The
 // port is closed when free, TusinError set, and "Receiving data is wrong!"
-// told. Always 1.
+// told. Always 1. The reply is the last one taken, or the one given.
 int RefuseReply(ControllerLink& link);
+int RefuseReply(ControllerLink& link, const QString& reply);
 
 } // namespace rer
 

@@ -240,7 +240,7 @@ int ReadPosidataFromCt(ControllerLink& link, Product p) {
         for (int c = 0; c <= 10; ++c) {
             const int w = kFieldWidths[c];
             const std::optional<int> v = WireHex(reply, at, w);
-            if (!v) return RefuseReply(link);
+            if (!v) return RefuseReply(link, reply);
             row[size_t(c + 1)] = Value::number(*v);
             at += w;
         }
