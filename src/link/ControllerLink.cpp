@@ -206,20 +206,21 @@ void ControllerLink::takeLine(const QString& line) {
     //    what was left of an answer cut short).
     if (awaiting && expectLength_ > 0 && line.size() >= expectLength_ &&
         QStringView(line).right(expectLength_).startsWith(expectName_)) {
-        answerWith(line.right(expectLength_));
+        answerWith(line.right(expectLength_), true);
         return;
     }
     // 2. An error report, from its "0%%" on: the answer of the oldest
     //    request given up and still awaited, shown once; else the waiting
-    //    request's answer. While the line is cleaned up and nothing given up
-    //    is awaited, the clean-up's read keeps it: it is that read's answer
-    //    only should the read's time run out with it as the last line that
-    //    came (a controller in alarm answers every request so).
+    //    request's answer. While the line is cleaned up, the clean-up's read
+    //    keeps it in every case (also when it answered a request given up):
+    //    it is that read's answer should the read's time run out with it as
+    //    the last line that came (a controller in alarm answers every
+    //    request so, the clean-up read included).
     if (const qsizetype at = line.indexOf(QLatin1String("0%%")); at >= 0) {
         const QString report = line.mid(at);
         const bool owed = owedReport(report);
-        if (awaiting && cleaning_ && !owed) cleanUpReport_ = report;
-        else if (awaiting && !owed) answerWith(report);
+        if (awaiting && cleaning_) cleanUpReport_ = report;
+        else if (awaiting && !owed) answerWith(report, false);
         else if (!owed) showUnasked(report);
         return;
     }
@@ -238,7 +239,9 @@ void ControllerLink::takeLine(const QString& line) {
     //    request waits on, but for the raw exchanges of Reset and the mode,
     //    which take any line as their reply.
     //    The tail of a line the clean-up cut is noise too.
-    if (awaiting && !cutTail && (HoldsLetterOrDigit(line) || (raw_ && !cleaning_))) answerWith(line);
+    //    Such a reply is no answer taken whole: the same line again is
+    //    judged again (a controller may answer so every time).
+    if (awaiting && !cutTail && (HoldsLetterOrDigit(line) || (raw_ && !cleaning_))) answerWith(line, false);
 }
 
 // The line is the answer of another request sent, as long as its answer and
@@ -269,7 +272,8 @@ void ControllerLink::rememberSent(const QString& line, int replyLength) {
     sentOrder_.pop_front();
 }
 
-// Remembers an answer taken: a later copy of it is dropped.
+// Remembers an answer taken whole (its request's name, its answer's
+// length): a later copy of it is dropped.
 void ControllerLink::rememberTaken(const QString& answer) {
     ++taken_[answer];
     takenOrder_.push_back(answer);
@@ -315,7 +319,9 @@ bool ControllerLink::takeOwed(const QString& line) {
                            QStringView(line).right(it->length).startsWith(it->name);
         if (!atEnd && !line.startsWith(it->name)) continue;
         for (auto o = owed_.begin(); o != it + 1; ++o) o->answered = true;
-        rememberTaken(atEnd ? line.right(it->length) : line);
+        // Only a whole answer is remembered: one cut short or too long may
+        // come again from the controller as the honest reply of a request.
+        if (atEnd) rememberTaken(line.right(it->length));
         armOwedTimer();
         return true;
     }
@@ -329,17 +335,18 @@ bool ControllerLink::isCopy(const QString& line) const {
     return false;
 }
 
-// The request waiting has its answer.
-void ControllerLink::answerWith(const QString& line) {
+// The request waiting has its answer; whole: it is as long as that answer
+// and begins with the request's name, and only then is it remembered as an
+// answer taken (a line the table took as the reply at once, judged by the
+// transaction's tests, may be the controller's honest reply every time:
+// Reset answered "0AR0", the link check "0CM01").
+void ControllerLink::answerWith(const QString& line, bool whole) {
     LinkState& l = ctx_.link;
     answered_ = true;
     l.RecvComplete = true;
     l.RecvLine = line;
     if (IsErrorReport(line)) l.CtErrorReply = line;
-    // A line of noise a raw exchange took is no answer: were it
-    // remembered, every later line that ends as it does (a bare line end:
-    // every line) would be dropped as its copy.
-    else if (HoldsLetterOrDigit(line)) rememberTaken(line);
+    else if (whole) rememberTaken(line);
     wake();
 }
 
@@ -364,7 +371,7 @@ void ControllerLink::timerTimeout_Timer() {
 // report: the controller answered the read so (it is in alarm).
 bool ControllerLink::takeCleanUpReport() {
     if (expecting_.isEmpty() || !cleaning_ || cleanUpReport_.isEmpty()) return false;
-    answerWith(cleanUpReport_);
+    answerWith(cleanUpReport_, false);
     cleanUpReport_.clear();
     return true;
 }
@@ -681,11 +688,11 @@ ControllerLink::Waited ControllerLink::cleanUp(int32_t jobTimeoutMs) {
     }
     const qsizetype lineEnd = left.lastIndexOf(kCrLf);
     cutLineTail_ = HoldsLetterOrDigit(lineEnd < 0 ? left : left.mid(lineEnd + 2));
-    // An error report the read's time ended with stands in for its answer,
-    // which may still come: it is that read's late answer, never a later
-    // clean-up read's (that one reads something else) nor the job's.
-    if (IsErrorReport(l.RecvLine))
-        owed_.push_back({line, RequestName(line), probe->replyLength, nowMs() + kAfterTimeoutMaxMs});
+    // An error report the read's time ended with stands in for its answer.
+    // Should that answer still come, it is the answer of a request sent
+    // since the port opened: dropped as a late answer, never the job's. It
+    // is not awaited: an error report that comes next is the job's own (a
+    // controller in alarm answers every request so).
     // The read's reply passes the transaction's own tests, or is the error
     // report its time ended with; any other reply is a line gone wrong.
     const QString& reply = l.RecvLine;

@@ -230,7 +230,7 @@ private:
     void rememberSent(const QString& line, int replyLength);
     void rememberTaken(const QString& answer);
     void forgetLine();
-    void answerWith(const QString& line);
+    void answerWith(const QString& line, bool whole);
     void showUnasked(const QString& report);
     void takeWaitingInput();
     void timerTimeout_Timer();

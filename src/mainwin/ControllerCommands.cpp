@@ -5,6 +5,8 @@
 #include "link/LinkDisplay.h"
 #include "link/Transfers.h"
 
+#include <algorithm>
+
 namespace rer {
 
 namespace {
@@ -22,13 +24,10 @@ void rawTimeout(ControllerLink& link) {
     link.state().TusinTimeoutFlag = false;
 }
 
-// A version as the controller gives it: three characters, each a digit or
-// an upper-case letter.
+// A version is a text the program only shows, as the controller sends it:
+// three characters, none of them a control character.
 bool IsVersion(QStringView v) {
-    if (v.size() != 3) return false;
-    for (QChar c : v)
-        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'))) return false;
-    return true;
+    return v.size() == 3 && std::none_of(v.begin(), v.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 // Shows the error reply just received.
@@ -139,7 +138,8 @@ int GetVersionNo(ControllerLink& link) {
     l.TusinTimeout = 5000;
     int r = link.SendCmdWaitReply(QStringLiteral("0RV"), 11, QString());
     if (r == kLinkBusy) return r;
-    // A garbled version is no version: refused, the one before kept.
+    // A version with a control character in it is no version: refused, the
+    // one before kept.
     if (r == 0 && !IsVersion(QStringView(l.RecvLine).mid(3, 3))) r = RefuseReply(link);
     if (r == 0) {
         l.CtVersion = l.RecvLine.mid(3, 3);

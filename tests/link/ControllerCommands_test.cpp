@@ -131,14 +131,16 @@ TEST_F(CommandsTest, VersionErrorReplyIsFollowedByOneClearLine) {
     EXPECT_EQ(w.sim().received[2], QByteArray("0%C"));
 }
 
-// A version is three digits or upper-case letters: a garbled one is told as
-// bad data and no version is shown; the one known before stays.
-TEST_F(CommandsTest, AGarbledVersionIsRefused) {
+// A version is a text the program only shows: any three characters but a
+// control character, as the controller sends them. One with a control
+// character is told as bad data and no version is shown; the one known
+// before stays.
+TEST_F(CommandsTest, AVersionIsShownAsSentButForAControlCharacter) {
     struct Case {
         int at;
         char with;
-    } cases[] = {{3, '#'}, {4, 'a'}, {5, ' '}, {5, '\x7f'}, {3, '\xa5'}};
-    for (const Case& c : cases) {
+    } refused[] = {{5, '\x7f'}, {3, '\x01'}, {4, '\x1b'}, {4, '\x9f'}};
+    for (const Case& c : refused) {
         LinkWorld x;
         Get_ErrorList(x.ctx);
         x.l().CtVersion = QStringLiteral("0Z9");
@@ -154,10 +156,92 @@ TEST_F(CommandsTest, AGarbledVersionIsRefused) {
         EXPECT_EQ(x.sim().received, (std::vector<QByteArray>{"0CM1", "0RV"})) << c.at;
         EXPECT_FALSE(x.port->isOpen()) << c.at;
     }
-    // Digits and upper-case letters of any kind are a version.
-    w.sim().state.version = "Z09";
-    EXPECT_EQ(CtVersionHyoji(*w.link), 0);
-    EXPECT_EQ(w.l().CtVersion, QStringLiteral("Z09"));
+    // Whatever else the controller sends is its version, in either language.
+    struct Shown {
+        QByteArray version;
+        QString text;
+    } shown[] = {{"Z09", QStringLiteral("Z09")}, {"1.2", QStringLiteral("1.2")}, {"12a", QStringLiteral("12a")},
+                 {"V1a", QStringLiteral("V1a")}, {"v12", QStringLiteral("v12")}, {"# 1", QStringLiteral("# 1")},
+                 {"1\xa5" "2", QStringLiteral("1\u00a5" "2")}};
+    for (const int16_t language : {int16_t(1), int16_t(2)})
+        for (const Shown& v : shown) {
+            LinkWorld x(nullptr, language);
+            Get_ErrorList(x.ctx);
+            x.sim().state.version = v.version;
+            EXPECT_EQ(CtVersionHyoji(*x.link), 0) << v.version.toStdString();
+            EXPECT_EQ(x.l().CtVersion, v.text);
+            EXPECT_EQ(x.display.panels[1], x.ctx.res(499) + v.text);
+            ASSERT_EQ(x.msg.shown.size(), 1u) << v.version.toStdString();
+            EXPECT_EQ(x.msg.lastText(), x.ctx.res(601) + v.text + x.ctx.res(602));
+        }
+}
+
+// A controller may answer Reset, the external-start mode and the link
+// check with more than their echo, and does so every time: each answer is
+// its request's reply again, with or without jobs between, never dropped
+// as a copy of the one before.
+TEST_F(CommandsTest, AnswersLongerThanTheirEchoWorkEveryTime) {
+    struct Case {
+        const char* name;
+        QByteArray reset, mode, check;
+        bool jobsBetween;
+    } cases[] = {
+        {"Reset 0AR0", "0AR0", {}, {}, false},
+        {"Reset 0AR0, jobs between", "0AR0", {}, {}, true},
+        {"Reset 0AR00", "0AR00", {}, {}, false},
+        {"mode 0CM00", {}, "0CM00", {}, false},
+        {"mode 0CM0 OK, jobs between", {}, "0CM0 OK", {}, true},
+        {"link check 0CM01", {}, {}, "0CM01", false},
+        {"link check 0CM01, jobs between", {}, {}, "0CM01", true},
+    };
+    for (const Case& c : cases) {
+        LinkWorld x;
+        Get_ErrorList(x.ctx);
+        x.l().TusinTimeout = 1000;
+        if (!c.reset.isEmpty())
+            x.sim().addCommand("0AR", [c](sim::CtSim& s, const QByteArray&) {
+                ++s.state.resets;
+                return c.reset;
+            });
+        // The mode's "0CM0" and the link check are the same line.
+        const QByteArray zero = !c.mode.isEmpty() ? c.mode : c.check;
+        if (!zero.isEmpty())
+            x.sim().addCommand("0CM", [zero](sim::CtSim&, const QByteArray& line) {
+                return line == "0CM0" ? zero : line;
+            });
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
+            x.msg.clear();
+            const size_t before = x.sim().received.size();
+            QElapsedTimer t;
+            t.start();
+            if (!c.reset.isEmpty()) {
+                EXPECT_EQ(CtResetProc(*x.link), 0);
+                EXPECT_TRUE(x.msg.shown.empty()) << x.msg.lastText().toStdString();
+                EXPECT_EQ(std::vector<QByteArray>(x.sim().received.begin() + long(before), x.sim().received.end()),
+                          (std::vector<QByteArray>{"0AR", "0CM1"}));
+            } else if (!c.mode.isEmpty()) {
+                EXPECT_EQ(GaibuModeChange(*x.link), 0);
+                ASSERT_EQ(x.msg.shown.size(), 2u) << x.msg.lastText().toStdString();
+                EXPECT_EQ(x.msg.lastText(), QStringLiteral("Chaged to [External start mode]."));
+            } else {
+                // A reply gone wrong: the link check, answered so, tells
+                // it at once.
+                x.sim().faults.push_back(SimFault(SimFault::Corrupt, 0, "00B", "0RI"));
+                EXPECT_EQ(x.link->SendCmdWaitReply(QStringLiteral("0RI"), 11, QString()), 1);
+                EXPECT_EQ(x.msg.lastText(), QStringLiteral("Communication error occurs!"));
+                EXPECT_EQ(std::vector<QByteArray>(x.sim().received.begin() + long(before), x.sim().received.end()),
+                          (std::vector<QByteArray>{"0RI", "0CM0"}));
+            }
+            EXPECT_LT(t.elapsed(), 900);
+            if (c.jobsBetween) {
+                x.msg.clear();
+                EXPECT_EQ(x.link->SendCmdWaitReply(QStringLiteral("0RH"), 6, QString()), 0);
+                EXPECT_EQ(x.link->SendCmdWaitReply(QStringLiteral("0RP"), 27, QStringLiteral("005")), 0);
+                EXPECT_TRUE(x.msg.shown.empty()) << x.msg.lastText().toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(CommandsTest, ErrorCheck2Table) {

@@ -253,7 +253,7 @@ TEST_F(PtyTest, RepliesOfAnotherRecordOrWithABadFieldAreRefused) {
         {"move to 16 answered as 0MP110", sim::GarbleFault("0MP010", 3, '1'),
          [](ControllerLink& l) { return MovePosiNo(l, 16); }, 1},
         {"inputs", sim::GarbleFault("0RI", 7, 'x'), ReadIoState, 1},
-        {"version", sim::GarbleFault("0RV", 4, '?'), CtVersionHyoji, 1},
+        {"version with a control character", sim::GarbleFault("0RV", 4, '\x7f'), CtVersionHyoji, 1},
     };
     w->l().IoInput[0][0] = true;
     for (const Case& c : cases) {
@@ -364,4 +364,36 @@ TEST_F(PtyTest, AfterAStopTheNextJobGetsItsOwnAnswer) {
     EXPECT_TRUE(w->msg.shown.empty()) << w->msg.lastText().toStdString();
     // The first "0RH" makes the line clean, the second is the home read's.
     EXPECT_EQ(received(), (std::vector<QByteArray>{"0MP005", "0RH", "0RH", "0CM1"}));
+}
+
+// A slow controller: a read given up, the next job's clean-up read answered
+// so late that the job after it waits for that answer; the late answer and
+// then the clean-up read's own come together while the thread is held up,
+// as on a loaded machine. The clean-up read's answer ends the clean-up
+// whatever came just before it: the job's request goes out and is answered.
+TEST_F(PtyTest, ACleanUpReadAnsweredInTimeEndsTheCleanUpWhateverCameJustBefore) {
+    for (const int hold : {0, 250}) {
+        SCOPED_TRACE("held " + std::to_string(hold) + " ms");
+        w->l().TusinTimeout = 150;
+        pty.withSim([](CtSim& s) {
+            s.faults.push_back(SimFault(SimFault::Drop, 0, "00B", "0RP001"));
+            s.faults.push_back(SimFault(SimFault::Delay, 420, "00B", "0RH"));
+        });
+        EXPECT_EQ(w->link->SendCmdWaitReply(QStringLiteral("0RP"), 27, QStringLiteral("001")), 1);
+        // Its clean-up read "0RH" is answered only after it gave up.
+        EXPECT_EQ(w->link->SendCmdWaitReply(QStringLiteral("0RP"), 27, QStringLiteral("002")), 1);
+        w->msg.clear();
+        w->l().TusinTimeout = 1000;
+        QTimer block;
+        block.setSingleShot(true);
+        QObject::connect(&block, &QTimer::timeout, [hold] { std::this_thread::sleep_for(std::chrono::milliseconds(hold)); });
+        if (hold > 0) block.start(100);
+        const size_t before = received().size();
+        EXPECT_EQ(w->link->SendCmdWaitReply(QStringLiteral("0RP"), 27, QStringLiteral("003")), 0)
+            << w->msg.lastText().toStdString();
+        const auto sent = received();
+        EXPECT_EQ(std::vector<QByteArray>(sent.begin() + long(before), sent.end()),
+                  (std::vector<QByteArray>{"0RI", "0RP003"}));
+        EXPECT_TRUE(w->link->lineClean());
+    }
 }

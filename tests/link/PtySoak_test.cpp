@@ -293,9 +293,22 @@ Counts Soak(int jobs, unsigned seed) {
     w.ctx.opt.PortOccupy = (seed % 2) == 0;
     w.ctx.opt.MoveTimeout = 2;
     w.ctx.opt.DispMmUnit = false;
+    // Every third run meets a controller that answers Reset and the link
+    // check with more than their echo ("0AR0", "0CM01"), as it may, every
+    // time: each is its request's reply again, never a copy of the last.
+    const bool wordy = seed % 3 == 0;
     x.pty.withSim([&](CtSim& s) {
         NumberedAnswers(s);
         s.state.homeDone = true;
+        if (!wordy) return;
+        s.addCommand("0AR", [](CtSim& sim, const QByteArray&) -> QByteArray {
+            ++sim.state.resets;
+            return "0AR0";
+        });
+        s.addCommand("0CM", [](CtSim& sim, const QByteArray& line) -> QByteArray {
+            sim.state.commMode = line == "0CM1";
+            return line == "0CM0" ? QByteArray("0CM01") : line;
+        });
     });
     // The move clock runs on the time of day, as the program's does.
     QTimer timeOfDay;
@@ -414,8 +427,8 @@ Counts Soak(int jobs, unsigned seed) {
             case Fault::LoseFirst: s.faults.push_back(sim::LoseFault(own, 0)); break;
             case Fault::NonHex: {
                 const auto [at, width] = fields[size_t(pick(int(fields.size())))];
-                // The version takes digits and upper-case letters.
-                const char* bad = q.call == Call::Version ? "g*x: " : "Gg*x: ";
+                // The version takes any character but a control character.
+                const char* bad = q.call == Call::Version ? "\x01\x1b\x7f" : "Gg*x: ";
                 s.faults.push_back(sim::GarbleFault(own, at + pick(width), bad[pick(int(strlen(bad)))]));
                 break;
             }
@@ -468,6 +481,15 @@ Counts Soak(int jobs, unsigned seed) {
         QString value;
         // When the jog's own exchange ended, before the stop after it.
         qint64 jogDoneAt = 0;
+        // When the link's reply clock ran out on a wait of the job (the
+        // moment it gave the wait up): on a loaded machine the routine may
+        // return well after it, and an answer that came in between came
+        // after the wait was given up, not in time.
+        std::vector<qint64> timedOutAt;
+        QObject timeouts;
+        QObject::connect(&link.timerTimeout(), &QTimer::timeout, &timeouts, [&] {
+            if (l.TusinTimeoutFlag) timedOutAt.push_back(SteadyMs());
+        });
         switch (q.call) {
         case Call::Read:
             r = AskRecord(link, cmd, q.length, data);
@@ -585,6 +607,7 @@ Counts Soak(int jobs, unsigned seed) {
                     t += " " + s.received[i].toStdString() + " (+" + std::to_string(s.receivedAtMs[i] - startedAt) +
                          (out != 0 ? ", answered +" + std::to_string(out - startedAt) : std::string(", no answer")) + ")";
                 }
+                for (const qint64 at : timedOutAt) t += " timed out +" + std::to_string(at - startedAt);
                 t += " ended +" + std::to_string(endedAt - startedAt);
                 t += "\n  came:";
                 for (const auto& [when, bytes] : s.written)
@@ -723,7 +746,12 @@ Counts Soak(int jobs, unsigned seed) {
                     size_t last = s.received.size() - 1;
                     if (q.call == Call::Jog)
                         while (last > sentBefore && s.received[last] == "0SP") --last;
-                    const qint64 gaveUpAt = q.call == Call::Jog ? jogDoneAt : endedAt;
+                    qint64 gaveUpAt = q.call == Call::Jog ? jogDoneAt : endedAt;
+                    for (auto at = timedOutAt.rbegin(); at != timedOutAt.rend(); ++at)
+                        if (*at <= gaveUpAt) {
+                            gaveUpAt = *at;
+                            break;
+                        }
                     const qint64 answeredAt = replied(s, last);
                     if (answeredAt != 0 && answeredAt < gaveUpAt - kTransitMs) return Why::Came;
                     if (s.faultOf[last] >= 0) return Why::Held;

@@ -825,6 +825,83 @@ TEST_F(TransactionTest, ResetReachesAControllerInAlarm) {
     EXPECT_FALSE(w.display.alarm);
 }
 
+// A request's answer is lost, and the controller is in alarm: it answers
+// every request, the clean-up read first, with its error report. While the
+// read waits that report answers the request given up and is kept by the
+// read as well: once its time runs out, the line is clean and the job's
+// request goes out. Reset's "0AR" reaches the controller; a read meets the
+// controller's error, never the time-out.
+TEST_F(TransactionTest, AControllerInAlarmIsReachedJustAfterALostAnswer) {
+    for (const bool reset : {true, false})
+        for (const int16_t language : {int16_t(1), int16_t(2)}) {
+            SCOPED_TRACE(std::string(reset ? "Reset" : "a read") + (language == 1 ? ", Japanese" : ", English"));
+            LinkWorld x(nullptr, language);
+            Get_ErrorList(x.ctx);
+            x.ctx.opt.PortOccupy = true;
+            x.l().TusinTimeout = 1000;
+            x.sim().faults.push_back(SimFault(SimFault::Drop, 0, "00B", "0RI"));
+            EXPECT_EQ(x.link->SendCmdWaitReply(QStringLiteral("0RI"), 11, QString()), 1);
+            EXPECT_EQ(x.msg.lastText(), x.link->TimeoutMessage());
+            x.msg.clear();
+            // At once, while the lost answer is still awaited.
+            for (const char* read : {"0RH", "0RI", "0RO", "0RP"})
+                x.sim().faults.push_back(SimFault(SimFault::Error, 0, "013", read));
+            x.l().TusinTimeout = 300;
+            if (reset) {
+                EXPECT_EQ(CtResetProc(*x.link), 0) << x.msg.lastText().toStdString();
+                EXPECT_EQ(x.sim().received, (std::vector<QByteArray>{"0RI", "0RH", "0AR", "0CM1"}));
+                EXPECT_EQ(x.sim().state.resets, 1);
+                EXPECT_TRUE(x.msg.shown.empty()) << x.msg.lastText().toStdString();
+            } else {
+                EXPECT_EQ(x.link->SendCmdWaitReply(QStringLiteral("0RP"), 27, QStringLiteral("005")), 1);
+                EXPECT_EQ(x.sim().received, (std::vector<QByteArray>{"0RI", "0RH", "0RP005"}));
+                ASSERT_EQ(x.msg.shown.size(), 1u);
+                EXPECT_NE(x.msg.lastText(), x.link->TimeoutMessage());
+                EXPECT_EQ(x.msg.shown[0].icon, MsgIcon::Exclamation);
+                EXPECT_TRUE(x.l().RecvLine.startsWith(QLatin1String("0%%013"))) << x.l().RecvLine.toStdString();
+            }
+        }
+}
+
+// Reset answered "0A" (one character lost) takes that line as its reply,
+// but it is no answer taken whole: a later reply gone wrong that ends in
+// "0A" is judged at once, never dropped as its copy while the request waits
+// its time-out.
+TEST_F(TransactionTest, ResetAnswered0AIsNoAnswerALaterReplyCopies) {
+    w.ctx.opt.PortOccupy = true;
+    w.sim().faults.push_back(sim::LoseFault("0AR", 2));
+    EXPECT_EQ(CtResetProc(*w.link), 0);
+    EXPECT_EQ(requests(), (std::vector<QByteArray>{"0AR", "0CM1"}));
+    struct Case {
+        const char* command;
+        int length;
+        const char* data;
+        QByteArray reply;
+        QString message;
+    } cases[] = {
+        {"0RI", 11, "", "0RI0000A", QStringLiteral("Communication data length error occurs!\r\n\r\nLength of data is wrong.")},
+        {"0RP", 27, "005", "0RP00500000000000000000A",
+         QStringLiteral("Communication data length error occurs!\r\n\r\nLength of data is wrong.")},
+        {"0RD", 38, "1", "1RD10000000000000000000000000000000A", QStringLiteral("Communication error occurs!")},
+        {"0RH", 6, "", "0A", QStringLiteral("Communication error occurs!")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        w.msg.clear();
+        const QByteArray reply = c.reply;
+        w.sim().addCommand(QByteArray(c.command).left(3), [reply](sim::CtSim&, const QByteArray&) { return reply; });
+        w.l().TusinTimeout = 3000;
+        const size_t before = requests().size();
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(send(c.command, c.length, c.data), 1);
+        EXPECT_LT(t.elapsed(), 1000);
+        EXPECT_EQ(requests().size(), before + 2);
+        EXPECT_EQ(requests().back(), QByteArray("0CM0"));
+        EXPECT_EQ(w.msg.lastText(), c.message);
+    }
+}
+
 // Reset's raw exchange takes a line of noise that comes before its answer
 // (a bare line end, "#") as its reply: that line is no answer, and no later
 // reply is a copy of it. A reply that lost its first character is judged at
