@@ -51,13 +51,14 @@ inline constexpr int kLinkBusy = 2;
 // request alike, tried from the top (see takeLine()): the awaited answer at
 // the line's end; an error report; the late answer of a request given up;
 // the answer of another request sent since the port was given to the link,
-// or a copy of an answer taken (late or repeated: dropped); any other line
-// that holds a letter or a digit is the awaited request's reply at once,
-// judged by the transaction's own two tests (its first three characters,
-// then its length); a line without is noise, dropped while the request
-// waits on. Nothing stands in for an answer that did not come: a wait that
-// runs out ends with the time-out, but for an error report the clean-up's
-// read met as the last line of its time (a controller in alarm).
+// or a copy of an answer taken whole (late or repeated: dropped); any other
+// line that holds a letter or a digit is the awaited request's reply at
+// once, judged by the transaction's own two tests (its first three
+// characters, then its length), and is not remembered: the controller may
+// send the same reply again; a line without is noise, dropped while the
+// request waits on. Nothing stands in for an answer that did not come: a
+// wait that runs out ends with the time-out, but for an error report the
+// clean-up's read met as the last line of its time (a controller in alarm).
 //
 // The link takes a line by what it holds; what it carries beyond the echo
 // and the length (the record it names, its fields) is its caller's to check.
