@@ -99,13 +99,14 @@ int MoveTimeoutCheck(AppContext& ctx, const QString& txtMoveTimeout) {
 
 bool ChangeDisplayUnit(AppContext& ctx, bool mm) {
     const Product p = ctx.opt.product();
+    // Text pending in the in-cell editor is in the old unit: it goes into its
+    // cell first. While a refusal of it stands, the unit stays and the grid
+    // is not redrawn; the refusal has told itself.
+    if (!CommitPendingEntry(ctx, p)) return false;
     ctx.pos.PosiRangeStart = 1;
     ctx.pos.PosiRangeEnd = 399;
-    // Text pending in the in-cell editor is in the old unit: the check takes
-    // it into its cell first.
-    PosiDataCheck(ctx, p);
     bool changed = false;
-    if (ctx.main.PosiDataCheckError) {
+    if (PosiDataCheck(ctx, p) != PosiCheckOutcome::Passed) {
         ctx.message(ctx.pick(QStringLiteral("表示単位の設定は、ｴﾗｰにより変更されませんでした。\r\n"
                                             "再度変更してみてください。"),
                              QStringLiteral("Unit was not chage because of error.\r\nPlease retry it again.")));

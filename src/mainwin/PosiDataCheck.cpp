@@ -117,7 +117,13 @@ void RefuseInvalidPositions(AppContext& ctx, const QString& list, const QString&
 bool CommitPendingEntry(AppContext& ctx, Product p) {
     if (!ctx.grid.commitPendingEdit) return true;
     const CommitOutcome out = ctx.grid.commitPendingEdit();
-    if (out.kept) return false;
+    if (out.kept) {
+        // The entry stays in its editor: no table to check, and no earlier
+        // check's outcome stands for it.
+        clearOutcome(ctx, p);
+        ctx.main.PosiDataCheckError = true;
+        return false;
+    }
     const std::optional<CutEntry>& cut = out.cut;
     if (!cut) return true;
     // The entry as typed is what the user meant: every position it went
@@ -135,8 +141,8 @@ bool CommitPendingEntry(AppContext& ctx, Product p) {
     return false;
 }
 
-void PosiDataCheck(AppContext& ctx, Product p) {
-    if (!CommitPendingEntry(ctx, p)) return;
+PosiCheckOutcome PosiDataCheck(AppContext& ctx, Product p) {
+    if (!CommitPendingEntry(ctx, p)) return PosiCheckOutcome::EntryRefused;
     ProductPositions& tables = ctx.pos.of(p);
     const PositionGrid& g = ctx.grid.of(p);
     const auto& axes = ctx.dev.axes(p);
@@ -189,11 +195,11 @@ void PosiDataCheck(AppContext& ctx, Product p) {
     if (m.SumOfMukoPosi == 399 && notNumbers.empty()) {
         ctx.message(ctx.pick(QStringLiteral("表にデータがありません。\r\nデータを入力後に再度行ってください。"),
                              QStringLiteral("No data in the list.\r\nInput data and write into controller.")));
-        return;
+        return PosiCheckOutcome::Failed;
     }
     if (!m.Error_Posi.isEmpty()) {
         tellInvalidPositions(ctx, p, notNumbers);
-        return;
+        return PosiCheckOutcome::Failed;
     }
 
     const PositionGrid& dummy = ctx.grid.flgdDummy;
@@ -224,6 +230,7 @@ void PosiDataCheck(AppContext& ctx, Product p) {
             for (int c = 1; c <= 5; ++c)
                 row[std::size_t(c + 3)] = Value::number(LeadingNumber(dummy.text(r, c).trimmed()));
     }
+    return PosiCheckOutcome::Passed;
 }
 
 } // namespace rer

@@ -100,20 +100,37 @@ void PosiPasteProc(AppContext& ctx, Product p, bool gridActive = true);
 // the character, and kept for the editor.
 CommitOutcome EditTorikomi(AppContext& ctx, Product p, const QString& editorText);
 
-// What a command does first: text pending in the in-cell editor goes into
-// its cell (or the selected cells of its column). False when the cells took
-// only part of the entry ("33,33" taken as 33): each shows what it took, the
-// position check's message names every position the entry went into, the
-// column and the entry as typed, and the command goes no further. The cells
-// keep the entry as typed (PositionGrid::cutEntry) until they are given a
-// text again. False too when the entry was refused and stays in the editor
-// (its message told why).
+// What every command that works from the position grid (write, verify,
+// print, save, save as, the display unit's change, open, new, read,
+// teaching, the program's close, the row and clipboard commands) does
+// first: text pending in the in-cell editor goes into its cell (or the
+// selected cells of its column). True when nothing was pending or the
+// entry was taken whole. False while a refusal stands, and the command goes
+// no further and changes nothing; the refusal has told itself, once:
+// - the cells took only part of the entry ("33,33" taken as 33): each shows
+//   what it took, the position check's message names every position the
+//   entry went into, the column and the entry as typed; the cells keep the
+//   entry as typed (PositionGrid::cutEntry) until they are given a text
+//   again;
+// - the entry was refused and stays in the editor (a comment the file could
+//   not hold; its message named the character).
+// Either way the position check's outcome in ctx.main is a failure: no
+// outcome of an earlier check stands.
 bool CommitPendingEntry(AppContext& ctx, Product p);
 
-// PosiDataCheck / W3kPosiDataCheck: outcome in ctx.main. An entry pending in
-// the in-cell editor is committed first; one its cells took only in part
-// fails the check as cells that are not numbers, then and at every later
-// check until the user gives the cells a text again.
-void PosiDataCheck(AppContext& ctx, Product p);
+// What a position check came to.
+enum class PosiCheckOutcome {
+    Passed,       // every position of the range passed; the grid is copied
+    Failed,       // positions failed, told by the check's message
+    EntryRefused, // not run: the entry pending in the editor was refused
+                  // (told by its own message); nothing checked, nothing copied
+};
+
+// PosiDataCheck / W3kPosiDataCheck; also in ctx.main (PosiDataCheckError is
+// set by every run, whatever it came to). An entry pending in the in-cell
+// editor is committed first; one its cells took only in part fails the
+// check as cells that are not numbers, then and at every later check until
+// the user gives the cells a text again.
+PosiCheckOutcome PosiDataCheck(AppContext& ctx, Product p);
 
 } // namespace rer

@@ -21,7 +21,11 @@ QString SaveErrorText(const AppContext& ctx) {
                     QStringLiteral("An error occured in saving data."));
 }
 
-bool SaveWorker(AppContext& ctx, PositionHost& host, bool saveAs);
+// What a save came to: the file written, the table refused by the check
+// (its message told why), or not saved (a dialog cancelled, the write failed).
+enum class SaveOutcome { Saved, CheckFailed, NotSaved };
+
+SaveOutcome SaveWorker(AppContext& ctx, PositionHost& host, bool saveAs);
 
 void SetShownFile(AppContext& ctx, PositionHost& host, const QString& title, const QString& path) {
     ctx.main.TitleOfShowFile = title;
@@ -38,9 +42,9 @@ bool SaveChangesFirst(AppContext& ctx, PositionHost& host, Product p, const QStr
                                     MsgButtons::YesNoCancel, MsgIcon::Question);
     if (a == MsgAnswer::Cancel) return false;
     if (a != MsgAnswer::Yes) return true;
-    SaveWorker(ctx, host, false);
-    if (ctx.main.PosiDataCheckError) return false; // the check has told the user
-    if (ctx.main.HozonCancel) {
+    const SaveOutcome saved = SaveWorker(ctx, host, false);
+    if (saved == SaveOutcome::CheckFailed) return false; // the check has told the user
+    if (saved != SaveOutcome::Saved) {
         ctx.message(notDoneText);
         return false;
     }
@@ -365,28 +369,29 @@ namespace {
 bool CheckWholeTable(AppContext& ctx, Product p) {
     ctx.pos.PosiRangeStart = 1;
     ctx.pos.PosiRangeEnd = 399;
-    PosiDataCheck(ctx, p);
-    return !ctx.main.PosiDataCheckError;
+    return PosiDataCheck(ctx, p) == PosiCheckOutcome::Passed;
 }
 
-bool PosiSaveAsDialog(AppContext& ctx, PositionHost& host, Product p) {
-    if (!CheckWholeTable(ctx, p)) return false;
+SaveOutcome Filed(bool written) { return written ? SaveOutcome::Saved : SaveOutcome::NotSaved; }
+
+SaveOutcome PosiSaveAsDialog(AppContext& ctx, PositionHost& host, Product p) {
+    if (!CheckWholeTable(ctx, p)) return SaveOutcome::CheckFailed;
     if (ctx.message(ctx.pick(QStringLiteral("データをファイルに書き込みます。よろしいですか？"),
                              QStringLiteral("Write Data to the file,Yes?")),
                     MsgButtons::OkCancel, MsgIcon::Question) != MsgAnswer::Ok)
-        return false;
+        return SaveOutcome::NotSaved;
     const std::optional<QString> chosen = AskPositionFile(
         ctx, true, ctx.pick(QStringLiteral("名前を付けて保存する"), QStringLiteral("Save Position Data as ...")),
         ctx.pick(QStringLiteral("位置データ(*.kzd)|*.kzd|すべてのファイル(*.*)|*.*"),
                  QStringLiteral("Position Data(*.kzd)|*.kzd|All files(*.*)|*.*")),
         QStringLiteral("kzdata.kzd"));
-    if (!chosen) return false;
+    if (!chosen) return SaveOutcome::NotSaved;
     ctx.pos.of(p).SaveFileName = QFileInfo(*chosen).fileName();
-    return SaveFileAs(ctx, host, p, *chosen);
+    return Filed(SaveFileAs(ctx, host, p, *chosen));
 }
 
-bool PosiSaveProc(AppContext& ctx, PositionHost& host, Product p) {
-    if (!CheckWholeTable(ctx, p)) return false;
+SaveOutcome PosiSaveProc(AppContext& ctx, PositionHost& host, Product p) {
+    if (!CheckWholeTable(ctx, p)) return SaveOutcome::CheckFailed;
     QString path;
     const QString shown = ctx.posJob.ShownFilePath;
     if (shown.isEmpty()) {
@@ -395,14 +400,14 @@ bool PosiSaveProc(AppContext& ctx, PositionHost& host, Product p) {
             ctx.pick(QStringLiteral("位置データ(*.kzd)|*.kzd|すべてのファイル(*.*)|*.*"),
                      QStringLiteral("Position Data(*.kzd)|*.kzd|All file(*.*)|*.*")),
             QStringLiteral("kzdata1.kzd"));
-        if (!chosen) return false;
+        if (!chosen) return SaveOutcome::NotSaved;
         path = *chosen;
     } else {
         // Back into the file the table came from, whatever the case or the
         // extension of its name.
         path = shown;
     }
-    return SaveFileAs(ctx, host, p, path);
+    return Filed(SaveFileAs(ctx, host, p, path));
 }
 
 } // namespace
@@ -410,27 +415,36 @@ bool PosiSaveProc(AppContext& ctx, PositionHost& host, Product p) {
 namespace {
 
 // Save or Save As of the product in use; HozonCancel tells whether it saved.
-bool SaveWorker(AppContext& ctx, PositionHost& host, bool saveAs) {
+SaveOutcome SaveWorker(AppContext& ctx, PositionHost& host, bool saveAs) {
     ctx.main.HozonCancel = false;
     const Product p = ctx.opt.product();
-    // The check in front of either takes the entry pending in the editor.
-    const bool saved = saveAs ? PosiSaveAsDialog(ctx, host, p) : PosiSaveProc(ctx, host, p);
-    if (!saved) ctx.main.HozonCancel = true;
+    const SaveOutcome saved = saveAs ? PosiSaveAsDialog(ctx, host, p) : PosiSaveProc(ctx, host, p);
+    if (saved != SaveOutcome::Saved) ctx.main.HozonCancel = true;
     return saved;
+}
+
+// Save and Save As work from the grid: while a refusal of the entry pending
+// in its editor stands, they save nothing and change nothing.
+bool PendingEntryTaken(AppContext& ctx) {
+    if (CommitPendingEntry(ctx, ctx.opt.product())) return true;
+    ctx.main.HozonCancel = true;
+    return false;
 }
 
 } // namespace
 
 bool PosiSaveCmd(AppContext& ctx, PositionHost& host) {
+    if (!PendingEntryTaken(ctx)) return false;
     host.CommandsOff();
-    const bool saved = SaveWorker(ctx, host, false);
+    const bool saved = SaveWorker(ctx, host, false) == SaveOutcome::Saved;
     host.CommandsOn();
     return saved;
 }
 
 bool PosiSaveAsCmd(AppContext& ctx, PositionHost& host) {
+    if (!PendingEntryTaken(ctx)) return false;
     host.CommandsOff();
-    const bool saved = SaveWorker(ctx, host, true);
+    const bool saved = SaveWorker(ctx, host, true) == SaveOutcome::Saved;
     host.CommandsOn();
     host.window().FocusDummy();
     return saved;

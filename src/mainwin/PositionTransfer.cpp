@@ -175,8 +175,7 @@ bool PosidataLoadtoCtProc(AppContext& ctx, ControllerLink& link, PositionHost& h
                                             "Try again after inserting lines to 399.")));
         return false;
     }
-    PosiDataCheck(ctx, p);
-    if (ctx.main.PosiDataCheckError) return false;
+    if (PosiDataCheck(ctx, p) != PosiCheckOutcome::Passed) return false;
     QString bad;
     if (!BuildWriteLines(ctx, p, bad)) {
         RefuseInvalidPositions(ctx, bad);

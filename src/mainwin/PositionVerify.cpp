@@ -27,8 +27,7 @@ bool RangeAndCheck(AppContext& ctx, PositionHost& host, Product p) {
         ctx.pos.SelectPosiCancel = false;
         return false;
     }
-    PosiDataCheck(ctx, p);
-    return !ctx.main.PosiDataCheckError;
+    return PosiDataCheck(ctx, p) == PosiCheckOutcome::Passed;
 }
 
 void ShowOutcome(AppContext& ctx, PositionHost& host, Product p, bool anyDiff, const QString& okText) {

@@ -487,7 +487,7 @@ TEST(OptionsUnit, TheUnitInForceConvertsNothing) {
 // old unit. Taken whole ("1334" pulses) it goes into its cell and then into
 // millimetres with the rest. Taken only in part ("1334,5" read as 1334), the
 // cell shows what it took and the unit stays, after the check's message
-// naming the entry as typed.
+// naming the entry as typed: that message alone, the refusal told once.
 TEST(OptionsUnit, PendingEditorTextIsCommittedInTheOldUnit) {
     struct Case {
         const char* typed;
@@ -510,11 +510,10 @@ TEST(OptionsUnit, PendingEditorTextIsCommittedInTheOldUnit) {
             EXPECT_TRUE(t.msg.shown.empty()) << c.typed;
             continue;
         }
-        ASSERT_EQ(t.msg.shown.size(), size_t(2));
+        ASSERT_EQ(t.msg.shown.size(), size_t(1));
         EXPECT_TRUE(t.msg.shown[0].text.endsWith(
             S(" Position No.2,.\r\n\r\nPosition No.2 POSI1: \"1334,5\" is not a number.")))
             << t.msg.shown[0].text.toStdString();
-        EXPECT_EQ(t.msg.shown[1].text, S("Unit was not chage because of error.\r\nPlease retry it again."));
     }
 }
 

@@ -316,6 +316,56 @@ TEST(PendingEntry, OneItsCellTookInPartStopsTheCommand) {
     }
 }
 
+// A check that cannot run leaves no outcome of an earlier one. After a
+// check that passed (position 5 at 100 pulses) and one that failed
+// (position 3), position 5 typed to 200 and a comment with Ctrl-Z kept in
+// position 7's editor: the check fails without running and says so, copies
+// nothing (the tables keep 100), marks no position and tells nothing of its
+// own (the comment's refusal told itself). Mended, it runs and copies 200.
+TEST(PendingEntry, ACheckThatCannotRunFailsAndCopiesNothing) {
+    for (int ct : {1, 2}) {
+        for (bool failedBefore : {false, true}) {
+            const std::string what = "product " + std::to_string(ct) + (failedBefore ? ", failed before" : "");
+            GridTestContext t(ct, 2);
+            const Product p = productOf(ct);
+            SetUpPositionGrid(t.ctx, p);
+            PositionGrid& g = t.ctx.grid.of(p);
+            g.setText(5, 4, QStringLiteral("    100"));
+            ASSERT_EQ(PosiDataCheck(t.ctx, p), PosiCheckOutcome::Passed) << what;
+            if (failedBefore) {
+                g.setText(3, 1, QStringLiteral("0"));
+                ASSERT_EQ(PosiDataCheck(t.ctx, p), PosiCheckOutcome::Failed) << what;
+                g.setText(3, 1, QStringLiteral("5"));
+            }
+            g.setText(5, 4, QStringLiteral("    200"));
+            g.setCurrent(7, LastColumn(p));
+            t.msg.clear();
+            const QString ctrlZ = QStringLiteral("A") + QChar(0x1a) + QStringLiteral("B");
+            LeaveInEditor(t, p, ctrlZ);
+
+            EXPECT_EQ(PosiDataCheck(t.ctx, p), PosiCheckOutcome::EntryRefused) << what;
+            EXPECT_TRUE(t.ctx.main.PosiDataCheckError) << what;
+            EXPECT_EQ(t.ctx.main.SumOfMukoPosi, 0) << what;
+            EXPECT_TRUE(t.ctx.main.Error_Posi.isEmpty()) << what;
+            for (bool ng : t.ctx.pos.of(p).PosiNgRow) EXPECT_FALSE(ng) << what;
+            EXPECT_EQ(t.ctx.pos.of(p).PosiData[5][3].toNumber(), 100) << what;
+            EXPECT_EQ(t.ctx.pos.PosiValue[5][0].toNumber(), 100) << what;
+            ASSERT_EQ(t.msg.shown.size(), 1u) << what;
+            EXPECT_EQ(t.msg.lastText(),
+                      QStringLiteral("The comment of position No. 7 holds a character that cannot be saved: Ctrl-Z."))
+                << what;
+            EXPECT_TRUE(g.text(7, LastColumn(p)).isEmpty()) << what;
+
+            LeaveInEditor(t, p, QStringLiteral("AB"));
+            EXPECT_EQ(PosiDataCheck(t.ctx, p), PosiCheckOutcome::Passed) << what;
+            EXPECT_FALSE(t.ctx.main.PosiDataCheckError) << what;
+            EXPECT_EQ(t.ctx.pos.of(p).PosiData[5][3].toNumber(), 200) << what;
+            EXPECT_EQ(t.ctx.pos.of(p).PosiData[7][11].toText(), QStringLiteral("AB")) << what;
+            t.ctx.grid.commitPendingEdit = nullptr;
+        }
+    }
+}
+
 // "33,33" left in the editor with positions 5 to 9 of POSI1 selected: each
 // of the five cells shows the 33 mm it took, and the check stops naming all
 // five with the entry as typed. The cells stay cut until the user gives them

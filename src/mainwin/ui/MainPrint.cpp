@@ -27,8 +27,7 @@ std::array<QString, 2> modelLabels(frmMain& w, Product p) {
 void printPosiData(frmMain& w, AppContext& ctx, Product p) {
     ctx.pos.PosiRangeStart = 1;
     ctx.pos.PosiRangeEnd = 399;
-    PosiDataCheck(ctx, p);
-    if (ctx.main.PosiDataCheckError) return;
+    if (PosiDataCheck(ctx, p) != PosiCheckOutcome::Passed) return;
     frmPrintSelect dlg(ctx, &w);
     dlg.exec();
     if (dlg.PrintCancel) return;
