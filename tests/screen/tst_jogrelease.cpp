@@ -311,6 +311,20 @@ class tst_jogrelease : public QObject {
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(ProductName(ct), LanguageName(lang)))) << ct << lang;
     }
 
+    // Both products in both languages, each with a case (column true) and
+    // without.
+    void productsAndLanguagesEither(const char* column, const char* with, const char* without) {
+        QTest::addColumn<int>("ctType");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>(column);
+        for (int ct : {1, 2})
+            for (int lang : {2, 1})
+                for (bool b : {true, false})
+                    QTest::newRow(qPrintable(
+                        QStringLiteral("%1, %2, %3").arg(ProductName(ct), LanguageName(lang), S(b ? with : without))))
+                        << ct << lang << b;
+    }
+
     void failureMeetsTheRelease(const Failure& f) {
         QFETCH(int, ctType);
         QFETCH(int, release);
@@ -414,16 +428,7 @@ private Q_SLOTS:
     // other request of the user, and the position is read after it. The
     // failure is told once.
     void aFailedStopGoesAgainAsItsBoxIsAnswered_data() {
-        QTest::addColumn<int>("ctType");
-        QTest::addColumn<int>("language");
-        QTest::addColumn<bool>("cablePulled");
-        for (int ct : {1, 2})
-            for (int lang : {2, 1})
-                for (bool cable : {true, false})
-                    QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3")
-                                                 .arg(ProductName(ct), LanguageName(lang),
-                                                      S(cable ? "the cable pulled" : "the stop unanswered once"))))
-                        << ct << lang << cable;
+        productsAndLanguagesEither("cablePulled", "the cable pulled", "the stop unanswered once");
     }
     void aFailedStopGoesAgainAsItsBoxIsAnswered() {
         QFETCH(int, ctType);
@@ -511,16 +516,7 @@ private Q_SLOTS:
     // the cable plugged in again, the stop goes out within about a second
     // and a half. The failure is told once.
     void aStopOwedGoesWithOnlyTheMainWindow_data() {
-        QTest::addColumn<int>("ctType");
-        QTest::addColumn<int>("language");
-        QTest::addColumn<bool>("exitQuestion");
-        for (int ct : {1, 2})
-            for (int lang : {2, 1})
-                for (bool question : {false, true})
-                    QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3")
-                                                 .arg(ProductName(ct), LanguageName(lang),
-                                                      S(question ? "the exit question standing" : "nothing else"))))
-                        << ct << lang << question;
+        productsAndLanguagesEither("exitQuestion", "the exit question standing", "nothing else");
     }
     void aStopOwedGoesWithOnlyTheMainWindow() {
         QFETCH(int, ctType);
