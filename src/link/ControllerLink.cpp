@@ -68,6 +68,10 @@ bool IsStopLine(const QString& line) { return line == QLatin1String("0SP"); }
 bool OwesStop(const QString& line) { return line.startsWith(QLatin1String("0JR")); }
 // How long a stop the link sends of its own waits for its answer.
 constexpr int32_t kStopTimeoutMs = 5000;
+// How often a stop still owed is tried of the link's own, and how long such
+// a try waits for its answer (a controller answers a stop at once).
+constexpr int kStopRetryMs = 1000;
+constexpr int32_t kStopRetryTimeoutMs = 1000;
 
 // Marks an exchange as under way for its lifetime.
 struct WaitingMark {
@@ -97,7 +101,8 @@ QString RequestName(const QString& line) {
 
 ControllerLink::ControllerLink(AppContext& ctx, SerialPort& port, LinkDisplay& display, QObject* parent)
     : QObject(parent), ctx_(ctx), port_(port), display_(display), timerTimeout_(new QTimer(this)),
-      TimerMyTimer_(new QTimer(this)), lampTimer_(new QTimer(this)), owedTimer_(new QTimer(this)) {
+      TimerMyTimer_(new QTimer(this)), lampTimer_(new QTimer(this)), owedTimer_(new QTimer(this)),
+      stopRetry_(new QTimer(this)) {
     timerTimeout_->setSingleShot(true);
     timerTimeout_->setTimerType(Qt::PreciseTimer);
     connect(timerTimeout_, &QTimer::timeout, this, &ControllerLink::timerTimeout_Timer);
@@ -105,6 +110,9 @@ ControllerLink::ControllerLink(AppContext& ctx, SerialPort& port, LinkDisplay& d
     owedTimer_->setSingleShot(true);
     owedTimer_->setTimerType(Qt::PreciseTimer);
     connect(owedTimer_, &QTimer::timeout, this, &ControllerLink::owedTimer_Timer);
+    stopRetry_->setSingleShot(true);
+    stopRetry_->setInterval(kStopRetryMs);
+    connect(stopRetry_, &QTimer::timeout, this, &ControllerLink::stopRetry_Timer);
     lampTimer_->setInterval(501);
     connect(lampTimer_, &QTimer::timeout, this, &ControllerLink::RefreshPortLamp);
     lampTimer_->start();
@@ -473,16 +481,62 @@ int ControllerLink::RetryOwedStop(const void* owner) {
     if (!stopOwed_) return 0;
     ControllerJob job(this, owner);
     if (!job) return kLinkBusy;
+    ctx_.link.TusinStop = false;
+    const int result = tryOwedStop(kStopTimeoutMs);
+    ctx_.link.TusinStop = false;
+    return result;
+}
+
+// A stop is tried, or a try ended without an answer: it is tried again a
+// second after, and so on until one is answered.
+void ControllerLink::armStopRetry() {
+    if (!stopOwed_) return;
+    retryFrom_ = stopsAnswered_;
+    stopRetry_->start();
+}
+
+void ControllerLink::stopRetry_Timer() {
+    // A stop was answered since the tries began: what is owed now is owed
+    // by a new jog, whose release sends its stop.
+    if (!stopOwed_ || stopsAnswered_ != retryFrom_) return;
     LinkState& l = ctx_.link;
-    // What the exchange before it left is its caller's: it stays.
+    // Never inside another exchange (one waits for its answer), nor beside
+    // a job that holds the controller and waits in no loop of its own: only
+    // in the program's loop or in a box or a dwell, also one of the job that
+    // holds the controller, between its exchanges. Else at the next tick.
+    const bool inExchange = loop_ != nullptr || !expecting_.isEmpty();
+    if (inExchange || (busy() && l.nestedWaits <= baseWaits_)) {
+        stopRetry_->start();
+        return;
+    }
+    // The port is left as the failure left it.
+    const bool wasOpen = port_.isOpen();
+    if (busy()) {
+        tryOwedStop(kStopRetryTimeoutMs);
+    } else {
+        // A job of its own, quiet: the windows' commands stay as they are.
+        ControllerJob job(this, nullptr, false);
+        l.TusinStop = false;
+        tryOwedStop(kStopRetryTimeoutMs);
+        l.TusinStop = false;
+    }
+    if (!wasOpen) PortCloseIfFree();
+}
+
+// One silent try of the owed stop: its failure was told once, by the
+// exchange that first failed. What the exchanges before it left (the reply,
+// the flags, a stop the user asked of the job) is their caller's and stays.
+int ControllerLink::tryOwedStop(int32_t timeoutMs) {
+    LinkState& l = ctx_.link;
     const QString recvLine = l.RecvLine;
-    const bool error = l.TusinError, timedOut = l.TusinTimeoutFlag;
+    const bool error = l.TusinError, timedOut = l.TusinTimeoutFlag, complete = l.RecvComplete;
+    const bool stopAsked = l.TusinStop, waiting = waiting_;
     int result = 1;
     if (openQuietly()) {
-        WaitingMark mark(waiting_);
+        waiting_ = true;
         l.TusinStop = false;
         const QString line = QStringLiteral("0SP");
-        const Waited w = exchange(line, Kind::Reply, kStopTimeoutMs, 5);
+        const Waited w = exchange(line, Kind::Reply, timeoutMs, 5);
         const QString& reply = l.RecvLine;
         // Answered as exchangeTold() takes a stop's answer: its echo and
         // length, or an error report of the controller.
@@ -490,15 +544,19 @@ int ControllerLink::RetryOwedStop(const void* owner) {
             stopOwed_ = false;
             ++stopsAnswered_;
             result = 0;
-        } else if (w == Waited::Stopped) {
-            l.TusinStop = false;
         } else if (w == Waited::Timeout) {
             PortCloseIfFree();
         }
+        // A stop the user asked for meanwhile ended this wait; it is the
+        // job's all the same.
+        l.TusinStop = stopAsked || w == Waited::Stopped;
+        waiting_ = waiting;
     }
+    if (result != 0) armStopRetry();
     l.RecvLine = recvLine;
     l.TusinError = error;
     l.TusinTimeoutFlag = timedOut;
+    l.RecvComplete = complete;
     return result;
 }
 
@@ -854,6 +912,8 @@ int ControllerLink::transact(const QString& command, int replyLength, const QStr
                                QStringLiteral("The data to send is wrong.\r\n") + line));
         return 1;
     }
+    // A stop owed is tried from here on until it is answered.
+    armStopRetry();
     if (PortCheckOpen() != 0) {
         l.TusinError = true;
         return 1;
@@ -867,6 +927,7 @@ int ControllerLink::transact(const QString& command, int replyLength, const QStr
 
 // The owed stop, from a job's exchange that left the axis moving.
 int ControllerLink::sendOwedStop() {
+    armStopRetry();
     if (PortCheckOpen() != 0) {
         ctx_.link.TusinError = true;
         return 1;
@@ -891,6 +952,8 @@ int ControllerLink::exchangeTold(const QString& line, int replyLength, Kind k, i
     if (IsStopLine(line) && (good || report)) {
         stopOwed_ = false;
         ++stopsAnswered_;
+    } else if (IsStopLine(line)) {
+        armStopRetry();
     }
     // A jog command that did not end well (a stop of the job's wait
     // included): its axis is stopped first, before anything is told. Where

@@ -128,6 +128,14 @@ public:
     // it can be, and the stop goes out before anything else. 0 when the
     // stop was answered (or none is owed), 1 when it failed again,
     // kLinkBusy when another job holds the controller.
+    //
+    // Once a stop was tried and is still owed, the link also tries it of
+    // its own about every second until it is answered (stopRetryTimer()),
+    // silently, whatever window is open and whatever box stands: in the
+    // event loop of the program, of a box or a dwell, also one of the job
+    // that holds the controller, but never while an exchange waits for its
+    // answer, and never while a job holds the controller without waiting
+    // (a held jog, whose release sends its stop).
     int RetryOwedStop(const void* owner = nullptr);
     // How many stops the controller has answered since the link began: a
     // caller that sees it grow knows that an axis stopped, whatever became
@@ -152,7 +160,8 @@ public:
     // report) or is ended by a stop is followed by the stop at once, before
     // anything is told. A stop that could not go out or got no answer stays
     // owed; once the box that told that failure is answered, it is tried
-    // again at once, silently (RetryOwedStop()).
+    // again at once, silently, and then about every second until it is
+    // answered (RetryOwedStop()).
     bool stopOwed() const { return stopOwed_; }
     // A reply its exchange or its caller refused is no answer taken: a
     // later line like it is judged, not dropped as its copy.
@@ -189,6 +198,8 @@ public:
     // The time-out timer (for tests: never left running after an exchange).
     const QTimer& timerTimeout() const { return *timerTimeout_; }
     const QTimer& timerMyTimer() const { return *TimerMyTimer_; }
+    // The owed stop's own clock: runs while a stop that was tried is owed.
+    const QTimer& stopRetryTimer() const { return *stopRetry_; }
 
     // The time-out message (500 to 503).
     QString TimeoutMessage() const;
@@ -256,6 +267,9 @@ private:
     int exchangeTold(const QString& line, int replyLength, Kind k, int32_t timeoutMs);
     int sendOwedStop();
     int afterFailureTold(int result);
+    void armStopRetry();
+    void stopRetry_Timer();
+    int tryOwedStop(int32_t timeoutMs);
     bool openQuietly();
     enum class Check { ErrorReply, Bad, Stopped };
     Check linkCheck();
@@ -272,6 +286,7 @@ private:
     QTimer* TimerMyTimer_;
     QTimer* lampTimer_;
     QTimer* owedTimer_;
+    QTimer* stopRetry_;
     QEventLoop* loop_ = nullptr;
     bool waiting_ = false;
     // The line: clean, or what was given up on it.
@@ -315,6 +330,9 @@ private:
     // A stop of the axes is owed (see stopOwed()).
     bool stopOwed_ = false;
     quint64 stopsAnswered_ = 0;
+    // The stops answered when the retries began: once one more is, the
+    // stop they try is no longer owed (one owed later is a new jog's).
+    quint64 retryFrom_ = 0;
     int depth_ = 0;
     int baseWaits_ = 0;
     const void* holder_ = nullptr;

@@ -123,6 +123,7 @@ void JogTeach::Form_Load() {
     Tuusintyuu = false;
     JogChange = false;
     taught_ = {};
+    if (ControllerLink* l = link()) stopsRead_ = l->stopsAnswered();
     LoadTeachSetting(ctx_);
 }
 
@@ -138,7 +139,12 @@ int JogTeach::ReadDispPOS() {
     ControllerJob job(l, this);
     if (!job) return kLinkBusy;
     ctx_.link.TusinTimeout = 5000;
-    if (const int r = l->SendCmdWaitReply(QStringLiteral("0RC"), 15, QString()); r != 0) return r;
+    const quint64 stops = l->stopsAnswered();
+    const int r = l->SendCmdWaitReply(QStringLiteral("0RC"), 15, QString());
+    // The read follows every stop answered before it; one answered while
+    // the box of a failed read stood is still to be followed by one.
+    if (r != kLinkBusy) stopsRead_ = r == 0 ? l->stopsAnswered() : stops;
+    if (r != 0) return r;
     // Both fields are hexadecimal digits, or the read failed: nothing of it
     // is taken and the read-out stays as it was.
     const QString& line = ctx_.link.RecvLine;
@@ -313,12 +319,22 @@ bool JogTeach::retryStop() {
     return stopped;
 }
 
+void JogTeach::readAfterStop() {
+    ControllerJob job(link(), this);
+    if (!job) return;
+    Command cmd(*this);
+    Tuusintyuu = true;
+    ReadDispPOS();
+    Tuusintyuu = false;
+}
+
 void JogTeach::TimerBosoKansi_Timer() {
-    if (Tuusintyuu || !link()) return;
+    ControllerLink* l = link();
+    if (Tuusintyuu || !l) return;
     // A stop that failed is tried again at every tick while the window is
-    // open.
+    // open; one the link's own tries answered is followed by the read.
     if (!JogTyuFLG) {
-        retryStop();
+        if (!retryStop() && !l->stopOwed() && l->stopsAnswered() != stopsRead_) readAfterStop();
         return;
     }
     if (!view_.jogButtonHeld(pressed_)) sendStop(5000);

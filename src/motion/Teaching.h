@@ -139,6 +139,8 @@ private:
     // Tries a stop the link still owes once more, silently, and reads the
     // position once it is answered. True when it was.
     bool retryStop();
+    // Reads the position after a stop that the link answered of its own.
+    void readAfterStop();
     // Closes the port unless another job holds the controller.
     void closePortIfFree();
 
@@ -147,6 +149,8 @@ private:
     bool jogCommandWaiting_ = false; // its jog command waits for its answer
     int pressed_ = -1;               // the button of the last press
     int running_ = 0;
+    // The stops the link had answered when the position was last read.
+    quint64 stopsRead_ = 0;
     // A continuous jog holds the controller from its start to its stop.
     std::optional<ControllerJob> jogHold_;
 };

@@ -6,6 +6,7 @@
 #include "testsupport/LinkFixture.h"
 
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -281,4 +282,144 @@ TEST_F(OwedStopTest, ASilentTryTellsNothing) {
     EXPECT_FALSE(jogging());
     EXPECT_EQ(sent(), (std::vector<QByteArray>{"0JR1100", "0SP", "0SP"}));
     EXPECT_TRUE(w.msg.shown.empty()) << w.msg.lastText().toStdString();
+}
+
+namespace {
+
+// The times the controller received each request with the prefix.
+std::vector<qint64> TimesOf(const sim::CtSim& s, const char* prefix) {
+    std::vector<qint64> t;
+    for (size_t i = 0; i < s.received.size(); ++i)
+        if (s.received[i].startsWith(prefix)) t.push_back(s.receivedAtMs[i]);
+    return t;
+}
+
+// The simulator's clock.
+qint64 NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+// A stop still owed is tried of the link's own about every second,
+// silently, whatever box stands: the box that told its failure (inside the
+// stop's own job), a question of no job (the program's exit question), or
+// none. The cable is pulled while the axis jogs, the stop fails ("Failed port
+// open."), and the cable is plugged in again: the stop goes out within about
+// a second, with no request of the user and no other box.
+TEST_F(OwedStopTest, AStopStillOwedIsTriedAboutEverySecondWhateverBoxStands) {
+    enum class Where { ItsOwnBox, AQuestionOfNoJob, NoBox };
+    struct Case {
+        const char* what;
+        Where where;
+    } cases[] = {
+        {"the box of its failure stands", Where::ItsOwnBox},
+        {"a question of no job stands", Where::AQuestionOfNoJob},
+        {"no box stands", Where::NoBox},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.simPort().plugIn();
+        w.msg.clear();
+        boxes.whileShown = nullptr;
+        ASSERT_EQ(send("0JR1100", 9), 0);
+        sent().clear();
+        w.simPort().pull();
+        // Plugged in while the box stands; how long after the stop went out.
+        qint64 pluggedAt = 0;
+        bool boxUp = false;
+        const auto plugInAndWait = [&] {
+            w.simPort().plugIn();
+            pluggedAt = NowMs();
+            boxUp = true;
+            EXPECT_TRUE(WaitFor([&] { return !w.link->stopOwed(); }, 5000));
+            boxUp = false;
+        };
+        if (c.where == Where::ItsOwnBox) boxes.whileShown = plugInAndWait;
+        EXPECT_EQ(send("0SP", 5), 1);
+        ASSERT_EQ(w.msg.shown.size(), 1u);
+        EXPECT_EQ(w.msg.lastText(), QStringLiteral("Failed port open."));
+        boxes.whileShown = nullptr;
+        if (c.where == Where::AQuestionOfNoJob) {
+            boxes.whileShown = plugInAndWait;
+            w.ctx.message(QStringLiteral("Data have been changed. Save the data into the file before finish?"),
+                          MsgButtons::YesNoCancel, MsgIcon::Question);
+            boxes.whileShown = nullptr;
+        } else if (c.where == Where::NoBox) {
+            // Still out for a while: the tries fail without a word.
+            EXPECT_FALSE(WaitFor([&] { return !w.link->stopOwed(); }, 2500));
+            plugInAndWait();
+        }
+        EXPECT_FALSE(boxUp);
+        EXPECT_FALSE(w.link->stopOwed());
+        EXPECT_FALSE(jogging());
+        EXPECT_EQ(sent(), (std::vector<QByteArray>{"0SP"}));
+        const std::vector<qint64> at = TimesOf(w.sim(), "0SP");
+        ASSERT_EQ(at.size(), 1u);
+        EXPECT_LT(at[0] - pluggedAt, 2000) << "the stop went out long after the cable was plugged in";
+        EXPECT_EQ(w.msg.shown.size(), c.where == Where::AQuestionOfNoJob ? 2u : 1u) << w.msg.lastText().toStdString();
+        EXPECT_FALSE(w.link->busy());
+    }
+}
+
+// The controller hears nothing: the tries go on, each waiting for its
+// answer before the next goes out (never one inside another), without a
+// word; once one is answered they stop, and a jog started afterwards is
+// left to its release, also when it starts within the second after a stop
+// answered by a request.
+TEST_F(OwedStopTest, TheTriesGoOnUntilAStopIsAnsweredAndEndThere) {
+    ASSERT_EQ(send("0JR1100", 9), 0);
+    w.sim().silent = true;
+    EXPECT_EQ(send("0SP", 5), 1);
+    ASSERT_EQ(w.msg.shown.size(), 1u);
+    EXPECT_EQ(w.msg.lastText(), kTimeoutEn);
+    EXPECT_FALSE(WaitFor([&] { return TimesOf(w.sim(), "0SP").size() >= 5; }, 4500));
+    const std::vector<qint64> at = TimesOf(w.sim(), "0SP");
+    ASSERT_GE(at.size(), 3u) << "the stop, its try after the box, and at least one of the link's own";
+    for (size_t i = 1; i < at.size(); ++i) EXPECT_GE(at[i] - at[i - 1], 950) << "a try inside another's wait";
+    EXPECT_EQ(w.msg.shown.size(), 1u) << w.msg.lastText().toStdString();
+    EXPECT_TRUE(w.link->stopOwed());
+
+    w.sim().silent = false;
+    ASSERT_TRUE(WaitFor([&] { return !w.link->stopOwed(); }, 3000));
+    EXPECT_FALSE(jogging());
+    const size_t stops = TimesOf(w.sim(), "0SP").size();
+    EXPECT_EQ(send("0JR1100", 9), 0);
+    EXPECT_FALSE(WaitFor([&] { return !jogging(); }, 2500)) << "a try after the stop was answered";
+
+    // A stop that failed, then answered at once by the next request; a jog
+    // started in the same second runs on until its own release.
+    w.simPort().pull();
+    EXPECT_EQ(send("0SP", 5), 1);
+    w.simPort().plugIn();
+    EXPECT_EQ(send("0RH", 6), 0);
+    EXPECT_FALSE(w.link->stopOwed());
+    EXPECT_EQ(send("0JR1100", 9), 0);
+    EXPECT_FALSE(WaitFor([&] { return !jogging(); }, 2500)) << "a try after the stop was answered";
+    EXPECT_EQ(TimesOf(w.sim(), "0SP").size(), stops + 1);
+    EXPECT_EQ(send("0SP", 5), 0);
+    EXPECT_FALSE(WaitFor([&] { return TimesOf(w.sim(), "0SP").size() > stops + 2; }, 2500));
+}
+
+// A try never goes out while another exchange waits for its answer, even
+// from a box another window put up meanwhile: the stop's own wait here,
+// its answer 2.5 s late.
+TEST_F(OwedStopTest, NoTryInsideAnotherExchange) {
+    ASSERT_EQ(send("0JR1100", 9), 0);
+    w.simPort().pull();
+    EXPECT_EQ(send("0SP", 5), 1);
+    w.simPort().plugIn();
+    sent().clear();
+    w.msg.clear();
+    w.sim().faults.push_back(SimFault(SimFault::Delay, 2500, "00B", "0SP"));
+    QTimer::singleShot(100, [&] {
+        boxes.whileShown = [&] { WaitFor([] { return false; }, 2000); };
+        w.ctx.message(QStringLiteral("another window's box"));
+        boxes.whileShown = nullptr;
+    });
+    EXPECT_EQ(send("0SP", 5, 5000), 0);
+    EXPECT_EQ(sent(), (std::vector<QByteArray>{"0SP"}));
+    EXPECT_FALSE(w.link->stopOwed());
+    EXPECT_FALSE(WaitFor([&] { return sent().size() > 1; }, 1500));
 }

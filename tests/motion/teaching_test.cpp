@@ -492,6 +492,29 @@ TEST_P(TeachTest, AStopThatFailedIsTriedAgainByTheWatchdogAndTheClose) {
     }
 }
 
+// A stop that failed, answered by the link's own tries while nothing of the
+// window runs (the cable plugged in again): the watchdog's next tick reads
+// where the axis stopped, once.
+TEST_P(TeachTest, AStopTheLinkAnsweredOfItsOwnIsFollowedByARead) {
+    start();
+    t->cmdJOG_MouseDown(0, true);
+    ASSERT_TRUE(t->JogTyuFLG);
+    w.simPort().pull();
+    t->cmdJOG_MouseUp(0, true);
+    EXPECT_EQ(w.msg.lastText(), QStringLiteral("Failed port open."));
+    w.simPort().plugIn();
+    ASSERT_TRUE(WaitFor([&] { return !w.link->stopOwed(); }, 3000));
+    EXPECT_EQ(sent(), (std::vector<QByteArray>{"0RC", "0JR1100", "0SP"}));
+    EXPECT_EQ(w.sim().state.jogging[0], 0);
+    t->TimerBosoKansi_Timer();
+    EXPECT_EQ(sent(), (std::vector<QByteArray>{"0RC", "0JR1100", "0SP", "0RC"}));
+    EXPECT_EQ(t->DispPOS[0], w.sim().state.axisPos[0]);
+    EXPECT_EQ(view.posi[0], QString::number(w.sim().state.axisPos[0]));
+    t->TimerBosoKansi_Timer();
+    EXPECT_EQ(sent().size(), 4u);
+    EXPECT_EQ(w.msg.shown.size(), 1u) << w.msg.lastText().toStdString();
+}
+
 TEST_P(TeachTest, MillimetreReadOut) {
     w.ctx.opt.DispMmUnit = true;
     w.sim().state.axisPos = {1500, 5};

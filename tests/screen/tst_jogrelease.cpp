@@ -16,6 +16,7 @@
 // that told its failure is answered, silently at the watchdog's ticks and
 // the window's close, and written to the line as the program ends. An
 // inching step goes out only after its own read succeeded.
+#include "mainwin/PositionEditor.h"
 #include "motion/ui/frmJOG.h"
 #include "platform/ui/QtMessageBoxes.h"
 #include "testsupport/PtyWindowWorld.h"
@@ -148,6 +149,56 @@ struct HeldJog {
     }
 };
 
+// A box left standing while the world changes: as it comes up, the cable is
+// plugged in again; the box is answered (with `answer`) only once a stop
+// has gone out after `from` or 4 s have passed.
+class BoxLeftStanding : public QObject {
+public:
+    BoxLeftStanding(PtyWindowWorld& x, size_t from, QMessageBox::StandardButton answer = QMessageBox::Ok)
+        : x_(x), from_(from), answer_(answer) {
+        connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
+        timer_.start(5);
+    }
+    bool replugged = false;
+    qint64 pluggedAt = 0;
+    QString text;
+    // The stop went out while the box stood: when the controller got it.
+    qint64 stopAt = 0;
+    bool answered = false;
+
+private:
+    void tick() {
+        QMessageBox* box = BoxUp();
+        if (!box || answered) return;
+        if (!replugged) {
+            text = box->text();
+            replugged = x_.pty.replug();
+            pluggedAt = SteadyMs();
+            if (!replugged) qWarning("%s", qPrintable(x_.pty.error()));
+        }
+        const auto [lines, received] =
+            x_.pty.withSim([](CtSim& s) { return std::make_pair(s.received, s.receivedAtMs); });
+        const int sp = IndexOf(lines, "0SP", int(from_));
+        if (sp >= 0) stopAt = received[size_t(sp)];
+        if (sp < 0 && SteadyMs() - pluggedAt < 4000) return;
+        answered = true;
+        box->button(answer_)->click();
+    }
+
+    PtyWindowWorld& x_;
+    size_t from_;
+    QMessageBox::StandardButton answer_;
+    QTimer timer_;
+};
+
+// The windows shown on the screen.
+QWidgetList WindowsShown() {
+    QWidgetList shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) shown << w;
+    return shown;
+}
+
 enum class Release { BeforeTheBox, WhileTheBoxStands, AfterTheBox };
 const char* const kReleases[] = {"released before the box", "released while the box stands",
                                  "released after the box"};
@@ -260,6 +311,20 @@ class tst_jogrelease : public QObject {
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(ProductName(ct), LanguageName(lang)))) << ct << lang;
     }
 
+    // Both products in both languages, each with a case (column true) and
+    // without.
+    void productsAndLanguagesEither(const char* column, const char* with, const char* without) {
+        QTest::addColumn<int>("ctType");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>(column);
+        for (int ct : {1, 2})
+            for (int lang : {2, 1})
+                for (bool b : {true, false})
+                    QTest::newRow(qPrintable(
+                        QStringLiteral("%1, %2, %3").arg(ProductName(ct), LanguageName(lang), S(b ? with : without))))
+                        << ct << lang << b;
+    }
+
     void failureMeetsTheRelease(const Failure& f) {
         QFETCH(int, ctType);
         QFETCH(int, release);
@@ -363,16 +428,7 @@ private Q_SLOTS:
     // other request of the user, and the position is read after it. The
     // failure is told once.
     void aFailedStopGoesAgainAsItsBoxIsAnswered_data() {
-        QTest::addColumn<int>("ctType");
-        QTest::addColumn<int>("language");
-        QTest::addColumn<bool>("cablePulled");
-        for (int ct : {1, 2})
-            for (int lang : {2, 1})
-                for (bool cable : {true, false})
-                    QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3")
-                                                 .arg(ProductName(ct), LanguageName(lang),
-                                                      S(cable ? "the cable pulled" : "the stop unanswered once"))))
-                        << ct << lang << cable;
+        productsAndLanguagesEither("cablePulled", "the cable pulled", "the stop unanswered once");
     }
     void aFailedStopGoesAgainAsItsBoxIsAnswered() {
         QFETCH(int, ctType);
@@ -418,6 +474,101 @@ private Q_SLOTS:
         QCOMPARE(hand.answered, 1);
         QCOMPARE(j.x.t.msg.shown.size(), size_t(1));
         QCOMPARE(j.d->lblPosi(0)->text(), QString::number(SimPosition(j.x)));
+    }
+
+    // The cable pulled during a held jog, the button let go, and the box
+    // that tells of the failed stop ("Failed port open.") left standing: the
+    // cable plugged in again, the stop goes out within about a second and a
+    // half while the box still stands. Once the box is answered the position
+    // is read; the failure is told once.
+    void aStopOwedGoesWhileItsBoxStands_data() { productsAndLanguages(); }
+    void aStopOwedGoesWhileItsBoxStands() {
+        QFETCH(int, ctType);
+        QFETCH(int, language);
+        HeldJog j(ctType, language);
+        QVERIFY2(j.ok, "no jog held in the started teaching window");
+        const size_t from = j.x.received().size();
+        j.x.pty.pull();
+        BoxLeftStanding hand(j.x, from);
+        QVERIFY(j.release());
+        QVERIFY(QTest::qWaitFor(
+            [&] { return hand.answered && !QApplication::activeModalWidget() && !j.d->teach().running(); }, 20000));
+        QVERIFY(hand.replugged);
+        QVERIFY2(hand.text.startsWith(S(language == 1 ? "ポートのオープンに失敗しました。" : "Failed port open.")),
+                 qPrintable(hand.text));
+        QVERIFY2(hand.stopAt > 0, "no stop went out while the box stood");
+        const qint64 after = hand.stopAt - hand.pluggedAt;
+        QVERIFY2(after < 1500, qPrintable(QStringLiteral("the stop went out %1 ms after the cable was back").arg(after)));
+        QVERIFY(!Jogging(j.x));
+        // Then the read, once the box is answered, and nothing more of the stop.
+        QVERIFY(QTest::qWaitFor([&] { return IndexOf(j.x.received(), "0RC", int(from)) >= 0; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !j.d->teach().running(); }, 5000));
+        QStringList traffic;
+        for (size_t i = from; i < j.x.received().size(); ++i) traffic << QString::fromLatin1(j.x.received()[i]);
+        QCOMPARE(traffic.join(QLatin1Char(' ')), S("0SP 0RC"));
+        QCOMPARE(j.x.t.msg.shown.size(), size_t(1));
+        QCOMPARE(j.d->lblPosi(0)->text(), QString::number(SimPosition(j.x)));
+    }
+
+    // The cable pulled during a held jog, the button let go, the box
+    // answered, the teaching window closed while the cable is out: with only
+    // the main window open, or with the program's exit question standing,
+    // the cable plugged in again, the stop goes out within about a second
+    // and a half. The failure is told once.
+    void aStopOwedGoesWithOnlyTheMainWindow_data() {
+        productsAndLanguagesEither("exitQuestion", "the exit question standing", "nothing else");
+    }
+    void aStopOwedGoesWithOnlyTheMainWindow() {
+        QFETCH(int, ctType);
+        QFETCH(int, language);
+        QFETCH(bool, exitQuestion);
+        HeldJog j(ctType, language);
+        QVERIFY2(j.ok, "no jog held in the started teaching window");
+        j.x.pty.pull();
+        {
+            BoxHand hand;
+            QVERIFY(j.release());
+            QVERIFY(j.settled(hand));
+        }
+        j.d->close();
+        QVERIFY(QTest::qWaitFor([&] { return !j.d->isVisible(); }, 10000));
+        QCOMPARE(WindowsShown(), QWidgetList{j.x.w.get()});
+        QCOMPARE(j.x.t.msg.shown.size(), size_t(1));
+        QVERIFY(Jogging(j.x));
+        const size_t from = j.x.received().size();
+        qint64 stopAt = 0, pluggedAt = 0;
+        if (exitQuestion) {
+            j.x.t.ctx.grid.of(j.x.t.ctx.opt.product()).Tag = kDataChange;
+            // The question is left standing, then answered Cancel: the
+            // program goes on.
+            BoxLeftStanding hand(j.x, from, QMessageBox::Cancel);
+            QTimer::singleShot(0, j.x.w.get(), [&] { j.x.w->close(); });
+            QVERIFY(QTest::qWaitFor([&] { return hand.answered && !QApplication::activeModalWidget(); }, 20000));
+            QVERIFY(hand.replugged);
+            QVERIFY2(hand.text.startsWith(S(language == 1 ? "データが変更されています。終了前にファイルに保存しますか？"
+                                                           : "Data have been changed. Save the data into the file before finish?")),
+                     qPrintable(hand.text));
+            QVERIFY(j.x.w->isVisible());
+            stopAt = hand.stopAt;
+            pluggedAt = hand.pluggedAt;
+        } else {
+            QVERIFY2(j.x.pty.replug(), qPrintable(j.x.pty.error()));
+            pluggedAt = SteadyMs();
+            QVERIFY(QTest::qWaitFor([&] { return IndexOf(j.x.received(), "0SP", int(from)) >= 0; }, 4000));
+            const auto [lines, received] =
+                j.x.pty.withSim([](CtSim& s) { return std::make_pair(s.received, s.receivedAtMs); });
+            stopAt = received[size_t(IndexOf(lines, "0SP", int(from)))];
+            QCOMPARE(WindowsShown(), QWidgetList{j.x.w.get()});
+        }
+        QVERIFY2(stopAt > 0, "no stop went out");
+        const qint64 after = stopAt - pluggedAt;
+        QVERIFY2(after < 1500, qPrintable(QStringLiteral("the stop went out %1 ms after the cable was back").arg(after)));
+        QVERIFY(QTest::qWaitFor([&] { return !Jogging(j.x); }, 2000));
+        QCOMPARE(j.x.t.msg.shown.size(), size_t(exitQuestion ? 2 : 1));
+        // Answered: no more tries.
+        QTest::qWait(1500);
+        const std::vector<QByteArray> lines = j.x.received();
+        QCOMPARE(std::count(lines.begin() + long(from), lines.end(), QByteArray("0SP")), 1L);
     }
 
     // The cable pulled during a held jog, the button let go, the teaching

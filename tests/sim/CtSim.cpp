@@ -333,6 +333,10 @@ SimReply CtSim::handle(const QByteArray& line) {
             if (fault.at >= 0 && fault.at < body.size()) body.remove(fault.at, 1);
             r.delayMs = fault.delayMs;
             break;
+        case SimFault::Hold:
+            r.held = true;
+            holding = true;
+            break;
         }
         break;
     }

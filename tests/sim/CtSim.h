@@ -84,6 +84,9 @@ struct SimFault {
         ReportFirst, // an error report ("0%%" + code) after startMs, then the
                      // reply itself on its own delayMs later, while the
                      // controller goes on
+        Hold,        // on a pseudo-terminal: the reply waits until the test
+                     // lets it go (CtSim::holding turned false), and the
+                     // controller carries out nothing else meanwhile
     };
     SimFault(Kind k, int delay = 0, QByteArray errorCode = "00B", QByteArray only = {})
         : kind(k), delayMs(delay), code(std::move(errorCode)), onlyFor(std::move(only)) {}
@@ -160,6 +163,7 @@ struct SimReply {
     int delayMs = 0;                 // before the first piece
     int gapMs = 0;
     bool vanish = false;
+    bool held = false;               // until CtSim::holding is false
     // Bytes sent on their own, the given milliseconds after the reply,
     // while the controller goes on with what it is asked next.
     std::vector<std::pair<int, QByteArray>> later;
@@ -184,6 +188,7 @@ public:
     CtSimState state;
     std::deque<SimFault> faults;
     bool silent = false;                 // answers nothing
+    bool holding = false;                // a reply is held (SimFault::Hold)
     std::vector<QByteArray> received;    // every request, in order
     std::vector<qint64> receivedAtMs;    // when each came (monotonic clock)
     // What the controller sent back for each request, its faults applied

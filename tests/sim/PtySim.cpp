@@ -211,6 +211,25 @@ void PtySim::run() {
             return;
         }
     };
+    // Waits while a reply is held (SimFault::Hold), sending what falls due
+    // meanwhile; false when the simulator stops or the cable is pulled.
+    const auto waitHeld = [&](int fd) {
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> g(mu_);
+                if (!sim_.holding) return true;
+            }
+            if (stop_) return false;
+            pollfd wake = {wake_[0], POLLIN, 0};
+            if (poll(&wake, 1, 2) > 0 && (wake.revents & POLLIN)) {
+                char c = 0;
+                [[maybe_unused]] ssize_t n = ::read(wake_[0], &c, 1);
+                if (c == 'p') closeAll();
+                return false;
+            }
+            sendDue(fd);
+        }
+    };
     while (!stop_) {
         const int m = fdMaster_.load();
         if (m < 0) return;
@@ -263,6 +282,7 @@ void PtySim::run() {
             if (paced_) t = addMs(t, CtSim::k9600 * static_cast<double>(line.size() + 2));
             t = addMs(t, reply.delayMs);
             sleepSending(m, t);
+            if (reply.held && !waitHeld(m)) return;
             for (size_t i = 0; i < reply.pieces.size(); ++i) {
                 if (i > 0 && reply.gapMs > 0) sleepSending(m, addMs(now(), reply.gapMs));
                 writeLogged(m, reply.pieces[i]);

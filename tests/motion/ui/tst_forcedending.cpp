@@ -1,11 +1,13 @@
 // "Forced ending" of a motion run while the controller still carries out
 // its move, then at once another job: the real windows, the real serial
 // port and the simulated controller on a pseudo-terminal, which carries out
-// one request at a time (the move's answer, 1.2 s late, comes before the
-// answer of anything asked after it). The next job, in whatever window,
-// first makes the line clean with one home-state read, waits meanwhile for
-// what is owed, drops it and ends with its own answers: no failure told, no
-// link check, nothing else sent that the user did not ask for.
+// one request at a time (the move's answer, held back until the test has
+// seen the next job wait for it, comes before the answer of anything asked
+// after it). The next job, in whatever window, first makes the line clean
+// with one home-state read, waits meanwhile for what is owed, drops it and
+// ends with its own answers: no failure told, no link check, nothing else
+// sent that the user did not ask for. Each step waits for what the line
+// and the link show, never for a time: the test holds on a busy machine.
 #include "dialogs/ui/frmGrp.h"
 #include "link/ControllerLink.h"
 #include "dialogs/ui/frmSqMcr.h"
@@ -27,8 +29,6 @@ using rer::sim::SimFault;
 namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
-
-constexpr int kLateMs = 1200;
 
 // The requests since the sim's log was last cleared, as one text.
 QString Traffic(PtyWindowWorld& x) {
@@ -200,7 +200,8 @@ class ForcedEnding : public QObject {
         QVERIFY(win.para && win.grp && win.sm);
         x.t.msg.clear();
         x.pty.withSim([](CtSim& s) { s.received.clear(); });
-        x.fault(SimFault(SimFault::Delay, kLateMs, "00B", r.slow));
+        x.fault(SimFault(SimFault::Hold, 0, "00B", r.slow));
+        const auto letGo = [&x] { x.pty.withSim([](CtSim& s) { s.holding = false; }); };
 
         QAbstractButton* start = r.start(*win.move);
         QVERIFY(start && start->isEnabled());
@@ -213,10 +214,14 @@ class ForcedEnding : public QObject {
 
         // At once: the next job, with nothing but its own traffic.
         x.pty.withSim([](CtSim& s) { s.received.clear(); });
-        // While it waits for what is owed, the status bar says so.
+        // While it waits for what is owed, the status bar says so; then the
+        // controller answers the move.
         bool toldWaiting = false;
         When waiting([&] { return x.w->statusPanel(1)->text().startsWith(S("Waiting for the controller")); },
-                     [&] { toldWaiting = true; });
+                     [&] {
+                         toldWaiting = true;
+                         letGo();
+                     });
         if (j.button) {
             QAbstractButton* b = j.button(x, win);
             QVERIFY(b && b->isEnabled());
@@ -224,6 +229,7 @@ class ForcedEnding : public QObject {
         } else {
             j.startOtherwise(x);
         }
+        letGo();
         // Its own questions and its result, nothing of a failure.
         QVERIFY2(!x.failureShown(), qPrintable(x.t.msg.lastText()));
         // The clean-up's read came first; the rest is the job's own.
