@@ -32,6 +32,10 @@
 // echo that spells a request sent before, and a garbled reply the same as
 // one its job took before (a reply refused is no answer taken), dropped as
 // a late answer or a copy while the request waits its time-out.
+// Every third run meets a controller that answers Reset and the link check
+// with more than their echo ("0AR0", "0CM01"), every time; a copy of such
+// an answer (never an answer taken whole) that comes while another request
+// waits fails that request, and is counted apart too.
 #include "files/ParaRows.h"
 #include "link/HomeMove.h"
 #include "link/IoState.h"
@@ -266,6 +270,11 @@ struct Counts {
     int sameName = 0;
     int spelledEarlier = 0;
     int garbledCopies = 0;
+    // A copy of an answer longer than its echo ("0AR0", "0CM01": judged as
+    // its request's reply, never taken whole, so never remembered) that
+    // came while another request waited: judged as that one's reply, the
+    // job failed.
+    int longerCopies = 0;
     // Jobs whose last request was answered only after they had given up:
     // behind an answer the controller held back on purpose (the clean-up
     // read's own fault, or a slow controller before it), or because the
@@ -597,6 +606,22 @@ Counts Soak(int jobs, unsigned seed) {
                 return false;
             });
         };
+        // More answers longer than their echo came while the job ran than
+        // its own requests were answered with: a copy of one came.
+        const auto longerCopyCame = [&] {
+            if (!wordy) return false;
+            return x.pty.withSim([&](CtSim& s) {
+                for (const char* longer : {"0AR0", "0CM01"}) {
+                    int came = 0, asked = 0;
+                    for (const auto& [when, bytes] : s.written)
+                        if (when >= startedAt - 50 && when <= endedAt && bytes.trimmed() == longer) ++came;
+                    for (size_t i = sentBefore; i < s.replies.size(); ++i)
+                        if (s.replies[i].trimmed() == longer) ++asked;
+                    if (came > asked) return true;
+                }
+                return false;
+            });
+        };
         const QString recv = l.RecvLine;
         // What the job sent and what came on the line meanwhile.
         const auto exchanged = [&] {
@@ -773,6 +798,8 @@ Counts Soak(int jobs, unsigned seed) {
                     apart(c.simulatorLate, "failed: the simulator was late");
                 } else if (sameNameCame()) {
                     apart(c.sameName, "failed while a line of its name came");
+                } else if (longerCopyCame()) {
+                    apart(c.longerCopies, "failed on a copy of an answer longer than its echo");
                 } else {
                     ++c.falseFailures;
                     complain("failed: ", w.msg.lastText().toStdString());
@@ -809,7 +836,8 @@ void Report(const Counts& c, unsigned seed) {
               << c.jogsUnstopped << " jogs without a stop; what the line cannot tell: " << c.sameName
               << " answers of an earlier request of the same name, " << c.spelledEarlier
               << " echoes garbled into a request sent before, " << c.garbledCopies
-              << " garbled replies the same as one taken before; faults:";
+              << " garbled replies the same as one taken before, " << c.longerCopies
+              << " failed on a copy of an answer longer than its echo; faults:";
     for (const auto& [f, n] : c.faults) std::cout << " " << kFaultNames[int(f)] << " " << n;
     std::cout << std::endl;
 }

@@ -670,6 +670,31 @@ TEST_F(TransactionTest, AGroupMoveJudgesAGarbledEchoAtOnce) {
     }
 }
 
+// A controller whose link check answers "0CM01" (its length is not
+// tested) every time: a group move whose echo went wrong ends at once each
+// time, the second one too, never left waiting for the user's Forced ending.
+TEST_F(TransactionTest, AGroupMoveEndsAtOnceEachTimeTheLinkCheckAnswersLonger) {
+    w.l().TusinTimeout = 0;
+    w.sim().state.homeDone = true;
+    w.sim().addCommand("0CM", [](sim::CtSim&, const QByteArray& line) {
+        return line == "0CM0" ? QByteArray("0CM01") : line;
+    });
+    QTimer forcedEnding;
+    forcedEnding.setSingleShot(true);
+    QObject::connect(&forcedEnding, &QTimer::timeout, [this] { w.link->Stop(); });
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        w.msg.clear();
+        w.sim().faults.push_back(SimFault(SimFault::Corrupt, 0, "00B", "0MG"));
+        forcedEnding.start(2000);
+        EXPECT_EQ(w.link->SendCmdWaitReply(QStringLiteral("0MG"), 13, QStringLiteral("02")), 1);
+        EXPECT_TRUE(forcedEnding.isActive()) << "waited for the Forced ending";
+        forcedEnding.stop();
+        EXPECT_EQ(w.msg.lastText(), QStringLiteral("Communication error occurs!"));
+        EXPECT_EQ(requests().back(), QByteArray("0CM0"));
+    }
+}
+
 // A copy of the answer just taken comes again while the next request, of
 // another command, waits: dropped, not a wrong echo.
 TEST_F(TransactionTest, ACopyOfAnAnswerIsDropped) {
