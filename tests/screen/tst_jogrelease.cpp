@@ -147,6 +147,14 @@ struct HeldJog {
         return QTest::qWaitFor(
             [&] { return hand.answered > 0 && !QApplication::activeModalWidget() && !d->teach().running(); }, 20000);
     }
+    // The cable pulled, the button let go, the box of the failed stop
+    // answered, the teaching window closed while the cable is out.
+    bool closedWithTheCableOut(const BoxHand& hand) {
+        x.pty.pull();
+        if (!release() || !settled(hand)) return false;
+        d->close();
+        return QTest::qWaitFor([&] { return !d->isVisible(); }, 10000);
+    }
 };
 
 // A box left standing while the world changes: as it comes up, the cable is
@@ -524,14 +532,10 @@ private Q_SLOTS:
         QFETCH(bool, exitQuestion);
         HeldJog j(ctType, language);
         QVERIFY2(j.ok, "no jog held in the started teaching window");
-        j.x.pty.pull();
         {
             BoxHand hand;
-            QVERIFY(j.release());
-            QVERIFY(j.settled(hand));
+            QVERIFY(j.closedWithTheCableOut(hand));
         }
-        j.d->close();
-        QVERIFY(QTest::qWaitFor([&] { return !j.d->isVisible(); }, 10000));
         QCOMPARE(WindowsShown(), QWidgetList{j.x.w.get()});
         QCOMPARE(j.x.t.msg.shown.size(), size_t(1));
         QVERIFY(Jogging(j.x));
@@ -584,12 +588,8 @@ private Q_SLOTS:
         HeldJog j(ctType, language);
         QVERIFY2(j.ok, "no jog held in the started teaching window");
         const size_t beforePull = j.x.received().size();
-        j.x.pty.pull();
         BoxHand hand;
-        QVERIFY(j.release());
-        QVERIFY(j.settled(hand));
-        j.d->close();
-        QVERIFY(QTest::qWaitFor([&] { return !j.d->isVisible(); }, 10000));
+        QVERIFY(j.closedWithTheCableOut(hand));
         QTest::qWait(100);
         QCOMPARE(hand.answered, 1);
         QCOMPARE(j.x.t.msg.shown.size(), size_t(1));
