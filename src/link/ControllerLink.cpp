@@ -66,12 +66,16 @@ constexpr int kLongestName = 7;
 bool IsStopLine(const QString& line) { return line == QLatin1String("0SP"); }
 // A continuous jog: once it is written, the axis moves until it is stopped.
 bool OwesStop(const QString& line) { return line.startsWith(QLatin1String("0JR")); }
-// How long a stop the link sends of its own waits for its answer.
+// How long the first stop the link sends of its own, after a jog command
+// whose exchange failed, waits for its answer.
 constexpr int32_t kStopTimeoutMs = 5000;
-// How often a stop still owed is tried of the link's own, and how long such
-// a try waits for its answer (a controller answers a stop at once).
+// A stop still owed is tried again, of the link's own or first before a
+// request: each try has a second for its answer (a controller answers a
+// stop at once), and a try whose second ran out is followed by the next.
 constexpr int kStopRetryMs = 1000;
 constexpr int32_t kStopRetryTimeoutMs = 1000;
+// How soon a try that found the line taken looks again.
+constexpr int kTryPollMs = 50;
 
 // Marks an exchange as under way for its lifetime.
 struct WaitingMark {
@@ -111,7 +115,7 @@ ControllerLink::ControllerLink(AppContext& ctx, SerialPort& port, LinkDisplay& d
     owedTimer_->setTimerType(Qt::PreciseTimer);
     connect(owedTimer_, &QTimer::timeout, this, &ControllerLink::owedTimer_Timer);
     stopRetry_->setSingleShot(true);
-    stopRetry_->setInterval(kStopRetryMs);
+    stopRetry_->setTimerType(Qt::PreciseTimer);
     connect(stopRetry_, &QTimer::timeout, this, &ControllerLink::stopRetry_Timer);
     lampTimer_->setInterval(501);
     connect(lampTimer_, &QTimer::timeout, this, &ControllerLink::RefreshPortLamp);
@@ -150,7 +154,10 @@ int ControllerLink::PortCheckOpen() {
 }
 
 void ControllerLink::PortCloseIfFree() {
-    if (port_.isOpen() && !ctx_.opt.PortOccupy) port_.close();
+    // A try of the owed stop is on the line: its answer may still come. The
+    // port closes once the tries end.
+    if (tryOut_ && port_.isOpen()) tryOpened_ = true;
+    else if (port_.isOpen() && !ctx_.opt.PortOccupy) port_.close();
     RefreshPortLamp();
 }
 
@@ -162,6 +169,9 @@ void ControllerLink::PortClose() {
     forgetLine();
     ctx_.link.RecvBuf.clear();
     armOwedTimer();
+    // A try on the line goes with it; the next goes out on the port opened next.
+    tryOut_ = false;
+    tryOpened_ = false;
     if (port_.isOpen()) port_.close();
     RefreshPortLamp();
 }
@@ -313,25 +323,45 @@ bool ControllerLink::owedReport(const QString& report) {
                                  [now](const Owed& o) { return !o.answered && o.untilMs > now; });
     if (it == owed_.end()) return false;
     for (auto o = owed_.begin(); o != it + 1; ++o) o->answered = true;
+    // The controller answered a stop so: it took it.
+    const bool stop = IsStopLine(it->name);
     showUnasked(report);
     armOwedTimer();
+    if (stop && stopOwed_) stopAnswered();
     return true;
 }
 
 // A line that holds the answer of a request given up: at its end, as an
 // awaited answer stands (noise before it), or at its start (an answer cut
 // short or too long). That request and those owed before it are answered.
+//
+// Of requests of one name, the answer is the oldest one's still awaited
+// (those before it will not come any more); when all were answered, it is
+// the late answer of one of them.
 bool ControllerLink::takeOwed(const QString& line) {
-    for (auto it = owed_.begin(); it != owed_.end(); ++it) {
-        const bool atEnd = it->length > 0 && line.size() >= it->length &&
-                           QStringView(line).right(it->length).startsWith(it->name);
-        if (!atEnd && !line.startsWith(it->name)) continue;
-        for (auto o = owed_.begin(); o != it + 1; ++o) o->answered = true;
-        // Only a whole answer is remembered: one cut short or too long may
-        // come again from the controller as the honest reply of a request.
-        if (atEnd) rememberTaken(line.right(it->length));
-        armOwedTimer();
-        return true;
+    for (const bool awaitedOnly : {true, false}) {
+        for (auto it = owed_.begin(); it != owed_.end(); ++it) {
+            if (awaitedOnly && it->answered) continue;
+            const bool atEnd = it->length > 0 && line.size() >= it->length &&
+                               QStringView(line).right(it->length).startsWith(it->name);
+            if (!atEnd && !line.startsWith(it->name)) continue;
+            for (auto o = owed_.begin(); o != it + 1; ++o) o->answered = true;
+            // Only a whole answer is remembered: one cut short or too long may
+            // come again from the controller as the honest reply of a request.
+            if (atEnd) rememberTaken(line.right(it->length));
+            // A stop answered, whenever its answer came: the axis stands.
+            const bool stop = atEnd && IsStopLine(it->name);
+            // The stop's answer to the last request sent (a try of the owed
+            // stop), none other of its name still awaited, and no exchange
+            // waiting: every request sent is answered, the line is clean.
+            if (stop && awaitedOnly && it + 1 == owed_.end() && expecting_.isEmpty()) {
+                owed_.clear();
+                clean_ = true;
+            }
+            armOwedTimer();
+            if (stop && stopOwed_) stopAnswered();
+            return true;
+        }
     }
     return false;
 }
@@ -477,98 +507,100 @@ bool ControllerLink::openQuietly() {
     return open;
 }
 
-int ControllerLink::RetryOwedStop(const void* owner) {
+int ControllerLink::RetryOwedStop() {
     if (!stopOwed_) return 0;
-    ControllerJob job(this, owner);
-    if (!job) return kLinkBusy;
-    ctx_.link.TusinStop = false;
-    const int result = tryOwedStop(kStopTimeoutMs);
-    ctx_.link.TusinStop = false;
-    return result;
+    tries_ = true;
+    tryStop();
+    return 1;
 }
 
-// A stop is tried, or a try ended without an answer: it is tried again a
-// second after, and so on until one is answered.
+// A stop was answered (an error report of the controller included): the
+// axis stands, and the tries end.
+void ControllerLink::stopAnswered() {
+    stopOwed_ = false;
+    ++stopsAnswered_;
+    endTries();
+}
+
+// A stop was tried and is still owed: the link tries it again of its own
+// a second after, and so on until one is answered.
 void ControllerLink::armStopRetry() {
     if (!stopOwed_) return;
-    retryFrom_ = stopsAnswered_;
-    stopRetry_->start();
+    tries_ = true;
+    if (!tryOut_) stopRetry_->start(kStopRetryMs);
 }
 
 void ControllerLink::stopRetry_Timer() {
-    // A stop was answered since the tries began: what is owed now is owed
-    // by a new jog, whose release sends its stop.
-    if (!stopOwed_ || stopsAnswered_ != retryFrom_) return;
-    LinkState& l = ctx_.link;
-    // Never inside another exchange (one waits for its answer), nor beside
-    // a job that holds the controller and waits in no loop of its own: only
-    // in the program's loop or in a box or a dwell, also one of the job that
-    // holds the controller, between its exchanges. Else at the next tick.
-    const bool inExchange = loop_ != nullptr || !expecting_.isEmpty();
-    if (inExchange || (busy() && l.nestedWaits <= baseWaits_)) {
-        stopRetry_->start();
-        return;
-    }
-    // The port is left as the failure left it.
-    const bool wasOpen = port_.isOpen();
-    if (busy()) {
-        tryOwedStop(kStopRetryTimeoutMs);
-    } else {
-        // A job of its own, quiet: the windows' commands stay as they are.
-        ControllerJob job(this, nullptr, false);
-        l.TusinStop = false;
-        tryOwedStop(kStopRetryTimeoutMs);
-        l.TusinStop = false;
-    }
-    if (!wasOpen) PortCloseIfFree();
+    // The try's second ran out without its answer (which stays owed and is a
+    // stop answered should it still come), or the line was taken: the next
+    // goes now.
+    tryOut_ = false;
+    tryStop();
 }
 
-// One silent try of the owed stop: its failure was told once, by the
-// exchange that first failed. What the exchanges before it left (the reply,
-// the flags, a stop the user asked of the job) is their caller's and stays.
-int ControllerLink::tryOwedStop(int32_t timeoutMs) {
-    LinkState& l = ctx_.link;
-    const QString recvLine = l.RecvLine;
-    const bool error = l.TusinError, timedOut = l.TusinTimeoutFlag, complete = l.RecvComplete;
-    const bool stopAsked = l.TusinStop, waiting = waiting_;
-    int result = 1;
-    if (openQuietly()) {
-        waiting_ = true;
-        l.TusinStop = false;
-        const QString line = QStringLiteral("0SP");
-        const Waited w = exchange(line, Kind::Reply, timeoutMs, 5);
-        const QString& reply = l.RecvLine;
-        // Answered as exchangeTold() takes a stop's answer: its echo and
-        // length, or an error report of the controller.
-        if (w == Waited::Reply && (IsErrorReport(reply) || (reply.left(3) == line && reply.size() == 5))) {
-            stopOwed_ = false;
-            ++stopsAnswered_;
-            result = 0;
-        } else if (w == Waited::Timeout) {
-            PortCloseIfFree();
-        }
-        // A stop the user asked for meanwhile ended this wait; it is the
-        // job's all the same.
-        l.TusinStop = stopAsked || w == Waited::Stopped;
-        waiting_ = waiting;
+// One try of the owed stop, written and left: its answer is taken by the
+// line's table when it comes (takeOwed()), and its second is counted by
+// the clock.
+void ControllerLink::tryStop() {
+    if (!tries_ || !stopOwed_) {
+        endTries();
+        return;
     }
-    if (result != 0) armStopRetry();
-    l.RecvLine = recvLine;
-    l.TusinError = error;
-    l.TusinTimeoutFlag = timedOut;
-    l.RecvComplete = complete;
-    return result;
+    if (tryOut_) return;
+    // Never inside another exchange (one waits for its answer), nor beside a
+    // job that holds the controller outside any box or wait of its own (a
+    // held jog; a job between two of its exchanges, whose next one sends
+    // the stop first). Look again shortly.
+    const LinkState& l = ctx_.link;
+    if (loop_ != nullptr || !expecting_.isEmpty() || (busy() && l.nestedWaits <= baseWaits_)) {
+        stopRetry_->start(kTryPollMs);
+        return;
+    }
+    const bool wasOpen = port_.isOpen();
+    if (openQuietly() && writeTry()) {
+        if (!wasOpen) tryOpened_ = true;
+        tryOut_ = true;
+    }
+    // The port does not open, or the write failed: in a second again.
+    stopRetry_->start(kStopRetryMs);
+}
+
+// Writes the try and leaves its answer owed: awaited for its second, and as
+// long again once that ran out.
+bool ControllerLink::writeTry() {
+    const QString line = QStringLiteral("0SP");
+    rememberSent(line, 5);
+    if (!port_.write((line + kCrLf).toLatin1())) {
+        port_.close();
+        RefreshPortLamp();
+        return false;
+    }
+    // Tries given up long ago are no longer awaited: a later stop's answer
+    // is one of a try still in its time.
+    const qint64 now = nowMs();
+    std::erase_if(owed_, [now](const Owed& o) { return IsStopLine(o.name) && (o.answered || o.untilMs <= now); });
+    owed_.push_back({line, RequestName(line), 5, now + 2 * kStopRetryMs});
+    clean_ = false;
+    return true;
+}
+
+// The tries end (a stop was answered, or none is owed any more). A port
+// opened for them is closed, once no job or exchange has it.
+void ControllerLink::endTries() {
+    tries_ = false;
+    tryOut_ = false;
+    stopRetry_->stop();
+    if (!std::exchange(tryOpened_, false)) return;
+    QTimer::singleShot(0, this, [this] {
+        if (!busy() && expecting_.isEmpty() && !tryOut_) PortCloseIfFree();
+    });
 }
 
 // An exchange failed and told the user so while a stop is owed (the stop's
 // own failure, or a request behind it that could not go out): the box has
 // been answered, and the stop is tried again at once.
 int ControllerLink::afterFailureTold(int result) {
-    if (result != 1 || !stopOwed_ || !ctx_.link.TusinError) return result;
-    // The port is left as the failure left it.
-    const bool wasOpen = port_.isOpen();
-    RetryOwedStop();
-    if (!wasOpen) PortCloseIfFree();
+    if (result == 1 && stopOwed_ && ctx_.link.TusinError) RetryOwedStop();
     return result;
 }
 
@@ -660,10 +692,11 @@ void ControllerLink::giveUp(const QString& line, Kind k, int replyLength, int32_
 
 // A request's own answer came: the controller answers in order, so nothing
 // given up before it is to come any more and the line is clean, unless a
-// request given up has the same name (its late answer cannot be told from
-// this one's).
+// request given up has the same name and is still awaited (its late answer
+// cannot be told from this one's).
 void ControllerLink::settle(const QString& name) {
-    if (std::any_of(owed_.begin(), owed_.end(), [&](const Owed& o) { return o.name == name; })) return;
+    if (std::any_of(owed_.begin(), owed_.end(), [&](const Owed& o) { return o.name == name && !o.answered; }))
+        return;
     owed_.clear();
     clean_ = true;
 }
@@ -768,6 +801,10 @@ ControllerLink::Waited ControllerLink::exchange(const QString& line, Kind k, int
     LinkState& l = ctx_.link;
     l.TusinTimeoutFlag = false;
     if (k == Kind::Move) l.MoveTimeoutFlag = false;
+    // A try of the owed stop on the line is the line's no more: its answer
+    // stays owed (a stop answered should it come), and a stop still owed
+    // goes out before this request (see transact()).
+    tryOut_ = false;
     // What came since the last answer: an error report that came unasked is
     // shown, a whole line dropped, characters that make no line leave the
     // line unclean.
@@ -921,18 +958,19 @@ int ControllerLink::transact(const QString& command, int replyLength, const QStr
     // A stop still owed goes out before anything else; after one that
     // failed (told as any failure is), the request does not go out.
     if (stopOwed_ && !IsStopLine(line))
-        if (const int r = exchangeTold(QStringLiteral("0SP"), 5, Kind::Reply, kStopTimeoutMs); r != 0) return r;
+        if (const int r = exchangeTold(QStringLiteral("0SP"), 5, Kind::Reply, kStopRetryTimeoutMs); r != 0) return r;
     return exchangeTold(line, replyLength, k, l.TusinTimeout);
 }
 
-// The owed stop, from a job's exchange that left the axis moving.
-int ControllerLink::sendOwedStop() {
+// The owed stop, from a job's exchange that left the axis moving, or first
+// before a request written straight to the line.
+int ControllerLink::sendOwedStop(int32_t timeoutMs) {
     armStopRetry();
     if (PortCheckOpen() != 0) {
         ctx_.link.TusinError = true;
         return 1;
     }
-    return exchangeTold(QStringLiteral("0SP"), 5, Kind::Reply, kStopTimeoutMs);
+    return exchangeTold(QStringLiteral("0SP"), 5, Kind::Reply, timeoutMs);
 }
 
 // One request on an open port, its answer judged and every failure told.
@@ -950,8 +988,7 @@ int ControllerLink::exchangeTold(const QString& line, int replyLength, Kind k, i
     if (w == Waited::Reply && !report && !good) forgetAnswer(reply);
     // The controller answered the stop (an error report of it included).
     if (IsStopLine(line) && (good || report)) {
-        stopOwed_ = false;
-        ++stopsAnswered_;
+        stopAnswered();
     } else if (IsStopLine(line)) {
         armStopRetry();
     }
@@ -960,7 +997,7 @@ int ControllerLink::exchangeTold(const QString& line, int replyLength, Kind k, i
     // the stop fails, its failure is what the user is told.
     if (!good && OwesStop(line) && stopOwed_) {
         if (w == Waited::Stopped) l.TusinStop = false;
-        const int stopped = sendOwedStop();
+        const int stopped = sendOwedStop(kStopTimeoutMs);
         l.RecvLine = reply;
         if (stopped != 0) return 1;
         l.TusinError = false;
@@ -1004,7 +1041,7 @@ ControllerLink::RawOutcome ControllerLink::RawExchange(const QString& line, int 
     }
     WaitingMark mark(waiting_);
     // A stop still owed goes out first (see transact()).
-    if (stopOwed_ && !IsStopLine(line) && sendOwedStop() != 0) {
+    if (stopOwed_ && !IsStopLine(line) && sendOwedStop(kStopRetryTimeoutMs) != 0) {
         afterFailureTold(1);
         return RawOutcome::StopFailed;
     }

@@ -123,20 +123,27 @@ public:
     // program, when no wait can run any more. The port is opened without a
     // word where it can be; where it cannot, nothing is written.
     void SendStopNow();
-    // Tries the owed stop once more, without telling anything: its failure
-    // was told by the exchange that first failed. The port is opened where
-    // it can be, and the stop goes out before anything else. 0 when the
-    // stop was answered (or none is owed), 1 when it failed again,
-    // kLinkBusy when another job holds the controller.
+    // Tries the owed stop once more, of the link's own (below), at once
+    // unless a try is on the line within its second. Nothing is told: its
+    // failure was told by the exchange that first failed. 0 when no stop is
+    // owed, 1 when it is (its answer, should it come, is taken by the line's
+    // table: stopOwed() turns false and stopsAnswered() grows).
     //
-    // Once a stop was tried and is still owed, the link also tries it of
-    // its own about every second until it is answered (stopRetryTimer()),
-    // silently, whatever window is open and whatever box stands: in the
-    // event loop of the program, of a box or a dwell, also one of the job
-    // that holds the controller, but never while an exchange waits for its
-    // answer, and never while a job holds the controller without waiting
-    // (a held jog, whose release sends its stop).
-    int RetryOwedStop(const void* owner = nullptr);
+    // Once a stop was tried and is still owed, the link tries it of its own
+    // about every second until it is answered (stopRetryTimer()): such a try
+    // is a write of "0SP" and nothing more. It is no job and has no wait of
+    // its own: nothing is disabled or refused because of it, nothing the
+    // user does happens inside it, and whatever window or box stands (the
+    // box that told the failure, the exit question, any the user opens)
+    // the tries go on. A try goes out only while no exchange waits for its
+    // answer and no job holds the controller between its own steps (a held
+    // jog, whose release sends its stop; the code of a job between two of
+    // its exchanges); a job's box or dialog is no such step. The port is
+    // opened for the tries where it can be and closed again once they end.
+    // A try whose second ran out without an answer is followed by the next
+    // at once; a stop's answer that comes after its try's second (or after
+    // its exchange gave it up) is a stop answered all the same.
+    int RetryOwedStop();
     // How many stops the controller has answered since the link began: a
     // caller that sees it grow knows that an axis stopped, whatever became
     // of the request it sent.
@@ -265,11 +272,14 @@ private:
     qint64 moveAllowanceMs() const;
     int transact(const QString& command, int replyLength, const QString& data, Kind k);
     int exchangeTold(const QString& line, int replyLength, Kind k, int32_t timeoutMs);
-    int sendOwedStop();
+    int sendOwedStop(int32_t timeoutMs);
     int afterFailureTold(int result);
+    void stopAnswered();
     void armStopRetry();
     void stopRetry_Timer();
-    int tryOwedStop(int32_t timeoutMs);
+    void tryStop();
+    bool writeTry();
+    void endTries();
     bool openQuietly();
     enum class Check { ErrorReply, Bad, Stopped };
     Check linkCheck();
@@ -330,9 +340,13 @@ private:
     // A stop of the axes is owed (see stopOwed()).
     bool stopOwed_ = false;
     quint64 stopsAnswered_ = 0;
-    // The stops answered when the retries began: once one more is, the
-    // stop they try is no longer owed (one owed later is a new jog's).
-    quint64 retryFrom_ = 0;
+    // The link tries the owed stop of its own: from a stop that failed
+    // until one is answered (a stop owed later is a new jog's, whose release
+    // sends it). A try is on the line and its second runs. The port was
+    // opened for the tries: it is closed once they end.
+    bool tries_ = false;
+    bool tryOut_ = false;
+    bool tryOpened_ = false;
     int depth_ = 0;
     int baseWaits_ = 0;
     const void* holder_ = nullptr;

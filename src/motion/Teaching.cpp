@@ -145,6 +145,7 @@ int JogTeach::ReadDispPOS() {
     // the box of a failed read stood is still to be followed by one.
     if (r != kLinkBusy) stopsRead_ = r == 0 ? l->stopsAnswered() : stops;
     if (r != 0) return r;
+    const bool stopOwed = l->stopOwed();
     // Both fields are hexadecimal digits, or the read failed: nothing of it
     // is taken and the read-out stays as it was.
     const QString& line = ctx_.link.RecvLine;
@@ -155,6 +156,8 @@ int JogTeach::ReadDispPOS() {
         const AxisActuator& act = ctx_.dev.axes(product_)[size_t(a)];
         view_.setPosiText(a, PositionReadOut(DispPOS[size_t(a)], ctx_.opt.DispMmUnit, act.Lead, act.PPR));
     }
+    // Read with no stop owed, it is where the axis stands.
+    if (!stopOwed) readOutStale_ = false;
     return 0;
 }
 
@@ -225,6 +228,8 @@ void JogTeach::cmdJOG_MouseDown(int index, bool leftButton) {
         if (read == 0 && !releasedInPress_ && view_.jogButtonHeld(index)) {
             static const char* const kJog[4] = {"0JR1100", "0JR1200", "0JR0011", "0JR0012"};
             JogFLG = true;
+            // From the jog command on, the axis may move away from the read-out.
+            readOutStale_ = true;
             ctx_.link.TusinTimeout = 5000;
             // A release meanwhile ends the wait for the answer; whatever
             // ends it but the answer, the link stops the axis at once.
@@ -305,18 +310,9 @@ void JogTeach::sendStop(int timeoutMs) {
     Tuusintyuu = false;
 }
 
-bool JogTeach::retryStop() {
-    ControllerLink* l = link();
-    if (!l || !l->stopOwed() || Tuusintyuu) return false;
-    ControllerJob job(l, this);
-    if (!job) return false;
-    Command cmd(*this);
-    Tuusintyuu = true;
-    // Silently: its failure was told once, by the exchange that first failed.
-    const bool stopped = l->RetryOwedStop(this) == 0;
-    if (stopped) ReadDispPOS();
-    Tuusintyuu = false;
-    return stopped;
+bool JogTeach::readOutCurrent() const {
+    const ControllerLink* l = link();
+    return !readOutStale_ && !(l && l->stopOwed());
 }
 
 void JogTeach::readAfterStop() {
@@ -331,10 +327,12 @@ void JogTeach::readAfterStop() {
 void JogTeach::TimerBosoKansi_Timer() {
     ControllerLink* l = link();
     if (Tuusintyuu || !l) return;
-    // A stop that failed is tried again at every tick while the window is
-    // open; one the link's own tries answered is followed by the read.
+    // A stop that failed is tried again, by the link, at every tick while
+    // the window is open (should no try of the link's own be on the line);
+    // one that was answered is followed by the read.
     if (!JogTyuFLG) {
-        if (!retryStop() && !l->stopOwed() && l->stopsAnswered() != stopsRead_) readAfterStop();
+        if (l->stopOwed()) l->RetryOwedStop();
+        else if (l->stopsAnswered() != stopsRead_) readAfterStop();
         return;
     }
     if (!view_.jogButtonHeld(pressed_)) sendStop(5000);
@@ -348,9 +346,10 @@ void JogTeach::StopJog() {
     ControllerLink* l = link();
     if (!l || !l->stopOwed() || Tuusintyuu) return;
     // The window's own jog runs: its stop goes out as a release's does. A
-    // stop that failed before is tried again, silently.
+    // stop that failed before is tried again by the link, silently, and left
+    // to its tries: the window does not wait for it.
     if (JogTyuFLG) sendStop(5000);
-    else retryStop();
+    else l->RetryOwedStop();
 }
 
 void JogTeach::StopJogAtEnd() {
@@ -387,6 +386,9 @@ void JogTeach::flgdJOGPosi_Click(int row) {
 }
 
 void JogTeach::cmdJOGWrite_Click() {
+    // While a stop is owed, or before the read after it, the read-out is
+    // not where the axis stands: nothing is taken.
+    if (!readOutCurrent()) return;
     const double v = RoundDecimal(LeadingNumber(view_.posiNoText()), 0, HalfRule::ToEven);
     if (!(v >= 1 && v <= 399)) return;
     const int row = int(v);

@@ -103,6 +103,9 @@ public:
     // The window is closed while a command waits for the controller: the
     // wait ends as a stop.
     void EndWait();
+    // The read-out is where the axis stands: no stop is owed and the
+    // position was read after the last one (Position Get takes it).
+    bool readOutCurrent() const;
 
     // Flags (public variables of the windows).
     bool Tuusintyuu = false;
@@ -136,9 +139,6 @@ private:
     void sendStop(int timeoutMs);
     // The time-out of the stop sent on a release.
     int releaseStopMs() const { return product_ == Product::TwoAxis ? 1000 : 5000; }
-    // Tries a stop the link still owes once more, silently, and reads the
-    // position once it is answered. True when it was.
-    bool retryStop();
     // Reads the position after a stop that the link answered of its own.
     void readAfterStop();
     // Closes the port unless another job holds the controller.
@@ -151,6 +151,9 @@ private:
     int running_ = 0;
     // The stops the link had answered when the position was last read.
     quint64 stopsRead_ = 0;
+    // A jog command went out since the position was last read with no stop
+    // owed.
+    bool readOutStale_ = false;
     // A continuous jog holds the controller from its start to its stop.
     std::optional<ControllerJob> jogHold_;
 };

@@ -223,7 +223,9 @@ TEST_F(OwedStopTest, AStopThatFailedIsTriedAgainOnceItsBoxIsAnswered) {
         w.msg.clear();
         boxes.sentBefore.clear();
         boxes.whileShown = nullptr;
-        ASSERT_EQ(w.link->RetryOwedStop(), 0);
+        // What the case before left owed is answered first.
+        w.link->RetryOwedStop();
+        ASSERT_TRUE(WaitFor([&] { return !w.link->stopOwed(); }, 3000));
         if (c.via == Via::TheJogsFailure) {
             // The jog command's answer is lost, and then its stop's.
             w.sim().faults.push_back(SimFault(SimFault::Drop, 0, "00B", "0JR"));
@@ -251,9 +253,14 @@ TEST_F(OwedStopTest, AStopThatFailedIsTriedAgainOnceItsBoxIsAnswered) {
         std::vector<QByteArray> want = before;
         if (c.back || c.fault == Fault::NoAnswer) want.push_back("0SP");
         EXPECT_EQ(sent(), want);
+        // The try is a write: its answer comes on its own.
+        if (c.back) {
+            EXPECT_TRUE(WaitFor([&] { return !w.link->stopOwed(); }, 500));
+        }
         EXPECT_EQ(w.link->stopOwed(), !c.back);
         EXPECT_EQ(jogging(), !c.back);
         EXPECT_FALSE(w.link->busy());
+        EXPECT_EQ(w.msg.shown.size(), 1u) << w.msg.lastText().toStdString();
     }
     w.simPort().plugIn();
     w.sim().silent = false;
@@ -270,18 +277,21 @@ TEST_F(OwedStopTest, ASilentTryTellsNothing) {
     w.simPort().plugIn();
     w.sim().silent = true;
     EXPECT_EQ(w.link->RetryOwedStop(), 1);
-    EXPECT_TRUE(w.link->stopOwed());
+    EXPECT_FALSE(WaitFor([&] { return !w.link->stopOwed(); }, 1500));
     EXPECT_TRUE(w.msg.shown.empty()) << w.msg.lastText().toStdString();
     EXPECT_EQ(w.l().RecvLine, QStringLiteral("0RH1\r\n"));
     EXPECT_TRUE(w.l().TusinError);
+    EXPECT_FALSE(w.link->busy());
     w.sim().silent = false;
     const quint64 stops = w.link->stopsAnswered();
-    EXPECT_EQ(w.link->RetryOwedStop(), 0);
+    ASSERT_TRUE(WaitFor([&] { return !w.link->stopOwed(); }, 2500));
     EXPECT_EQ(w.link->stopsAnswered(), stops + 1);
-    EXPECT_FALSE(w.link->stopOwed());
     EXPECT_FALSE(jogging());
-    EXPECT_EQ(sent(), (std::vector<QByteArray>{"0JR1100", "0SP", "0SP"}));
+    ASSERT_GE(sent().size(), 3u);
+    EXPECT_EQ(sent()[0], QByteArray("0JR1100"));
+    for (size_t i = 1; i < sent().size(); ++i) EXPECT_EQ(sent()[i], QByteArray("0SP"));
     EXPECT_TRUE(w.msg.shown.empty()) << w.msg.lastText().toStdString();
+    EXPECT_EQ(w.l().RecvLine, QStringLiteral("0RH1\r\n"));
 }
 
 namespace {
@@ -363,9 +373,9 @@ TEST_F(OwedStopTest, AStopStillOwedIsTriedAboutEverySecondWhateverBoxStands) {
     }
 }
 
-// The controller hears nothing: the tries go on, each waiting for its
-// answer before the next goes out (never one inside another), without a
-// word; once one is answered they stop, and a jog started afterwards is
+// The controller hears nothing: the tries go on, one a second, each given
+// its second before the next goes out, without a word; once one is
+// answered they stop, and a jog started afterwards is
 // left to its release, also when it starts within the second after a stop
 // answered by a request.
 TEST_F(OwedStopTest, TheTriesGoOnUntilAStopIsAnsweredAndEndThere) {
@@ -374,10 +384,14 @@ TEST_F(OwedStopTest, TheTriesGoOnUntilAStopIsAnsweredAndEndThere) {
     EXPECT_EQ(send("0SP", 5), 1);
     ASSERT_EQ(w.msg.shown.size(), 1u);
     EXPECT_EQ(w.msg.lastText(), kTimeoutEn);
-    EXPECT_FALSE(WaitFor([&] { return TimesOf(w.sim(), "0SP").size() >= 5; }, 4500));
+    // A try a second: the stop, its try after the box, and the link's own.
+    EXPECT_FALSE(WaitFor([&] { return TimesOf(w.sim(), "0SP").size() >= 7; }, 4500));
     const std::vector<qint64> at = TimesOf(w.sim(), "0SP");
-    ASSERT_GE(at.size(), 3u) << "the stop, its try after the box, and at least one of the link's own";
-    for (size_t i = 1; i < at.size(); ++i) EXPECT_GE(at[i] - at[i - 1], 950) << "a try inside another's wait";
+    ASSERT_GE(at.size(), 4u);
+    for (size_t i = 1; i < at.size(); ++i) {
+        EXPECT_GE(at[i] - at[i - 1], 950) << "a try inside another's second";
+        EXPECT_LT(at[i] - at[i - 1], 1600) << "a try late";
+    }
     EXPECT_EQ(w.msg.shown.size(), 1u) << w.msg.lastText().toStdString();
     EXPECT_TRUE(w.link->stopOwed());
 
@@ -422,4 +436,137 @@ TEST_F(OwedStopTest, NoTryInsideAnotherExchange) {
     EXPECT_EQ(sent(), (std::vector<QByteArray>{"0SP"}));
     EXPECT_FALSE(w.link->stopOwed());
     EXPECT_FALSE(WaitFor([&] { return sent().size() > 1; }, 1500));
+}
+
+namespace {
+
+// The controller heard a jog and then nothing (plugged in but silent): the
+// stop's time-out was told, and the link tries the stop of its own.
+bool TriesUnderWay(OwedStopTest& t) {
+    t.w.sim().silent = false;
+    t.w.sim().faults.clear();
+    if (t.w.link->stopOwed()) {
+        t.w.link->RetryOwedStop();
+        if (!WaitFor([&] { return !t.w.link->stopOwed(); }, 3000)) return false;
+    }
+    if (t.send("0JR1100", 9) != 0) return false;
+    t.w.sim().silent = true;
+    return t.send("0SP", 5) == 1;
+}
+
+// The user acts `into` ms after the next try has gone out, from inside
+// whatever event loop runs then, as a click is handled. True once done.
+class AtATry : public QObject {
+public:
+    AtATry(sim::CtSim& s, int into, std::function<void()> act)
+        : sim_(s), tries_(TimesOf(s, "0SP").size()), into_(into), act_(std::move(act)) {
+        connect(&poll_, &QTimer::timeout, this, [this] {
+            if (TimesOf(sim_, "0SP").size() <= tries_) return;
+            poll_.stop();
+            QTimer::singleShot(into_, this, [this] {
+                act_();
+                done = true;
+            });
+        });
+        poll_.start(5);
+    }
+    bool done = false;
+
+private:
+    sim::CtSim& sim_;
+    size_t tries_;
+    int into_;
+    std::function<void()> act_;
+    QTimer poll_;
+};
+
+} // namespace
+
+// A box opened at any moment of a try's second (a command's box, the About
+// box, a question) stalls no try: the controller answers again while it
+// stands, and the stop goes out and is answered within about a second and
+// a half, the box still up.
+TEST_F(OwedStopTest, ABoxOpenedDuringATryStallsNoTry) {
+    for (const int into : {100, 500, 900}) {
+        SCOPED_TRACE(into);
+        ASSERT_TRUE(TriesUnderWay(*this));
+        w.msg.clear();
+        qint64 backAt = 0, answeredAt = 0;
+        AtATry box(w.sim(), into, [&] {
+            boxes.whileShown = [&] {
+                w.sim().silent = false;
+                backAt = NowMs();
+                if (WaitFor([&] { return !w.link->stopOwed(); }, 3000)) answeredAt = NowMs();
+            };
+            w.ctx.message(QStringLiteral("Version 1.00"));
+            boxes.whileShown = nullptr;
+        });
+        ASSERT_TRUE(WaitFor([&] { return box.done; }, 8000));
+        EXPECT_GT(answeredAt, 0) << "no stop answered while the box stood";
+        if (answeredAt > 0) {
+            EXPECT_LT(answeredAt - backAt, 1500);
+        }
+        EXPECT_FALSE(jogging());
+        EXPECT_EQ(w.msg.shown.size(), 1u) << "a try was told";
+    }
+}
+
+// A request the user gives at any moment of a try (a click) is carried out
+// as at any other moment, never refused as busy: with the controller
+// silent its owed stop's time-out is told; with the controller back, the
+// stop goes out first and then the request, answered.
+TEST_F(OwedStopTest, ARequestDuringATryIsCarriedOut) {
+    for (const bool back : {false, true})
+        for (const int into : {50, 500, 950}) {
+            SCOPED_TRACE(std::string(back ? "the controller back, " : "silent, ") + std::to_string(into));
+            ASSERT_TRUE(TriesUnderWay(*this));
+            w.msg.clear();
+            int result = -1;
+            size_t from = 0;
+            AtATry click(w.sim(), into, [&] {
+                if (back) w.sim().silent = false;
+                from = sent().size();
+                result = send("0RI", 11);
+            });
+            ASSERT_TRUE(WaitFor([&] { return click.done; }, 8000));
+            if (back) {
+                EXPECT_EQ(result, 0);
+                EXPECT_TRUE(w.msg.shown.empty()) << w.msg.lastText().toStdString();
+                EXPECT_FALSE(w.link->stopOwed());
+                EXPECT_FALSE(jogging());
+                ASSERT_GT(sent().size(), from);
+                EXPECT_EQ(sent()[from], QByteArray("0SP")) << "the stop first";
+                EXPECT_EQ(sent().back(), QByteArray("0RI"));
+            } else {
+                EXPECT_EQ(result, 1);
+                ASSERT_EQ(w.msg.shown.size(), 1u);
+                EXPECT_EQ(w.msg.lastText(), kTimeoutEn);
+                EXPECT_TRUE(w.link->stopOwed());
+            }
+            EXPECT_FALSE(w.link->busy());
+        }
+    w.sim().silent = false;
+}
+
+// A controller that answers a stop later than its second: the answer is a
+// stop answered all the same, the tries end there, and the requests right
+// after it are answered, none failed behind stops it did not ask for.
+TEST_F(OwedStopTest, AStopAnsweredAfterItsSecondEndsTheTries) {
+    ASSERT_EQ(send("0JR1100", 9), 0);
+    sent().clear();
+    for (int i = 0; i < 4; ++i) w.sim().faults.push_back(SimFault(SimFault::Delay, 1300, "00B", "0SP"));
+    EXPECT_EQ(send("0SP", 5), 1);
+    ASSERT_EQ(w.msg.shown.size(), 1u);
+    EXPECT_EQ(w.msg.lastText(), kTimeoutEn);
+    ASSERT_TRUE(WaitFor([&] { return !w.link->stopOwed(); }, 2500));
+    EXPECT_FALSE(jogging());
+    const size_t stops = TimesOf(w.sim(), "0SP").size();
+    w.msg.clear();
+    for (const char* q : {"0RI", "0RO", "0RH", "0RI"}) {
+        const int len = QByteArray(q) == "0RH" ? 6 : 11;
+        EXPECT_EQ(send(q, len), 0) << q;
+    }
+    EXPECT_TRUE(w.msg.shown.empty()) << w.msg.lastText().toStdString();
+    EXPECT_FALSE(WaitFor([&] { return TimesOf(w.sim(), "0SP").size() > stops; }, 1500))
+        << "a try after the stop was answered";
 }

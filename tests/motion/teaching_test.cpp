@@ -456,15 +456,21 @@ TEST_P(TeachTest, AStrokeReadWithABadDigitFailsStart) {
         }
 }
 
-// A stop that could not go out is tried again, silently, at every tick of
-// the watchdog while the window is open, and at its close; once it is
-// answered the position is read. Its failure is told once.
+// A stop that could not go out is tried again by the link, silently, at
+// every tick of the watchdog while the window is open, and at its close:
+// written, its answer taken when it comes, nothing waits for it. Once it is
+// answered the next tick reads the position. Its failure is told once.
+// Until then Position Get takes nothing: the read-out is not where the axis
+// stands.
 TEST_P(TeachTest, AStopThatFailedIsTriedAgainByTheWatchdogAndTheClose) {
     start();
+    view.ticked[0] = view.ticked[1] = true;
     for (const bool byClose : {false, true}) {
         SCOPED_TRACE(byClose ? "the close" : "the watchdog");
         sent().clear();
         w.msg.clear();
+        t->flgdJOGPosi_Click(byClose ? 7 : 6);
+        const QString listed = t->list().text(byClose ? 7 : 6, 1);
         t->cmdJOG_MouseDown(0, true);
         ASSERT_TRUE(t->JogTyuFLG);
         w.simPort().pull();
@@ -478,13 +484,23 @@ TEST_P(TeachTest, AStopThatFailedIsTriedAgainByTheWatchdogAndTheClose) {
         EXPECT_EQ(w.msg.shown.size(), 1u) << w.msg.lastText().toStdString();
         EXPECT_EQ(sent(), (std::vector<QByteArray>{"0RC", "0JR1100"}));
         EXPECT_NE(w.sim().state.jogging[0], 0);
+        EXPECT_FALSE(t->readOutCurrent());
+        t->cmdJOGWrite_Click();
+        EXPECT_EQ(t->list().text(byClose ? 7 : 6, 1), listed) << "Position Get took a read-out of a moving axis";
         w.simPort().plugIn();
         if (byClose) t->StopJog();
         else t->TimerBosoKansi_Timer();
-        EXPECT_EQ(sent(), (std::vector<QByteArray>{"0RC", "0JR1100", "0SP", "0RC"}));
-        EXPECT_FALSE(w.link->stopOwed());
+        EXPECT_FALSE(t->running());
+        EXPECT_EQ(sent(), (std::vector<QByteArray>{"0RC", "0JR1100", "0SP"}));
+        ASSERT_TRUE(WaitFor([&] { return !w.link->stopOwed(); }, 1000));
         EXPECT_EQ(w.sim().state.jogging[0], 0);
+        EXPECT_FALSE(t->readOutCurrent());
+        t->TimerBosoKansi_Timer();
+        EXPECT_EQ(sent(), (std::vector<QByteArray>{"0RC", "0JR1100", "0SP", "0RC"}));
         EXPECT_EQ(t->DispPOS[0], w.sim().state.axisPos[0]);
+        EXPECT_TRUE(t->readOutCurrent());
+        t->cmdJOGWrite_Click();
+        EXPECT_EQ(t->list().text(byClose ? 7 : 6, 1).trimmed(), QString::number(w.sim().state.axisPos[0]));
         EXPECT_EQ(w.msg.shown.size(), 1u) << w.msg.lastText().toStdString();
         // Nothing is owed any more: the watchdog has nothing to do.
         t->TimerBosoKansi_Timer();

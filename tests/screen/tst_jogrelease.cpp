@@ -398,9 +398,12 @@ class tst_jogrelease : public QObject {
             // time-out was told.
             if (f.kind == SimFault::Drop && when == Release::BeforeTheBox)
                 QVERIFY2(x.t.msg.shown.empty(), qPrintable(traffic));
-            // The stop was answered: the read-out shows where the axis
-            // stands, whatever became of the jog command.
-            QVERIFY2(IndexOf(lines, "0RC", sp) > sp, qPrintable(traffic));
+            // The stop is answered (where a reply gone wrong took the
+            // stop's place, by the link's try after the box): the read-out
+            // shows where the axis stands, whatever became of the jog command.
+            QVERIFY2(QTest::qWaitFor(
+                         [&] { return IndexOf(x.received(), "0RC", sp) > sp && !d->teach().running(); }, 3000),
+                     qPrintable(traffic));
             QCOMPARE(d->lblPosi(0)->text(), QString::number(SimPosition(x)));
         }
         QVERIFY2(!Jogging(x), qPrintable(traffic));

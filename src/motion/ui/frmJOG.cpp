@@ -103,7 +103,11 @@ frmJOG::frmJOG(AppContext& ctx, Product p, QWidget* mainWindow)
     TimerBosoKansi_ = new QTimer(this);
     TimerBosoKansi_->setObjectName(two ? L("TimerBosoKansi") : L("TimerW3kBosoKansi"));
     TimerBosoKansi_->setInterval(1000);
-    connect(TimerBosoKansi_, &QTimer::timeout, this, [this] { teach_.TimerBosoKansi_Timer(); });
+    connect(TimerBosoKansi_, &QTimer::timeout, this, [this] {
+        teach_.TimerBosoKansi_Timer();
+        // The link may have answered a stop of its own meanwhile.
+        updateControls();
+    });
 
     auto* left = new QVBoxLayout;
     left->addWidget(Frame1_);
@@ -243,7 +247,8 @@ void frmJOG::updateControls() {
     Frame1_->setEnabled(on);
     for (QPushButton* b : cmdJOG_)
         if (b) b->setEnabled(on);
-    cmdJOGWrite_->setEnabled(on);
+    // Position Get only while the read-out is where the axis stands.
+    cmdJOGWrite_->setEnabled(on && teach_.readOutCurrent());
     for (QCheckBox* c : CheckAxisEnable_)
         if (c) c->setEnabled(on);
     cmdJOGend_->setEnabled(on);

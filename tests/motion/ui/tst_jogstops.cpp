@@ -280,9 +280,12 @@ private Q_SLOTS:
         QCOMPARE(x.t.msg.shown.size(), size_t(1));
         QVERIFY2(x.t.msg.lastText().startsWith(QStringLiteral("Communication timeout error!")),
                  qPrintable(x.t.msg.lastText()));
-        // The read follows once the line is clean: the first stop's answer
-        // could still come.
-        QCOMPARE(x.received(), (std::vector<QByteArray>{"0RC", "0JR1100", "0SP", "0SP", "0RH", "0RC"}));
+        // The stop is tried again as the box is answered, and its answer
+        // taken when it comes; the read follows once the line is clean: the
+        // first stop's answer could still come.
+        QTRY_COMPARE_WITH_TIMEOUT(x.received(), (std::vector<QByteArray>{"0RC", "0JR1100", "0SP", "0SP", "0RH", "0RC"}),
+                                  3000);
+        QTRY_VERIFY(!d->teach().running());
         QVERIFY(!Jogging(x));
         const int at = x.pty.withSim([](CtSim& s) { return s.state.axisPos[0]; });
         QCOMPARE(d->lblPosi(0)->text(), QString::number(at));
