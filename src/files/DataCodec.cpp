@@ -305,12 +305,15 @@ void DataFileWriter::separator() {
     lineStart_ = false;
 }
 
+QString FiledText(const QString& t) {
+    QString filed = t;
+    filed.replace(QLatin1Char('"'), QLatin1Char('\''));
+    return filed;
+}
+
 void DataFileWriter::text(const QString& t) {
     separator();
-    // A double quote would end the item early when the file is read back:
-    // it is written as an apostrophe.
-    QString item = t;
-    item.replace(QLatin1Char('"'), QLatin1Char('\''));
+    const QString item = FiledText(t);
     QByteArray encoded;
     if (item.contains(QLatin1Char('\r')) || item.contains(QLatin1Char('\n')))
         refuse("テキスト「%1」には改行が含まれています。改行はファイルに保存できません。",

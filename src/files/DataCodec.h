@@ -86,6 +86,11 @@ private:
     WriteFailure systemWhy_; // why the system could not open or read the file
 };
 
+// A text as a data file holds it between its double quotes: a double quote,
+// which would end the item early when the file is read back, is an
+// apostrophe.
+QString FiledText(const QString& t);
+
 // Builds a data file in memory and replaces the target only when the whole
 // file has been written. Its reasons are in the program's language
 // (LanguageNo: 1 Japanese, otherwise English).

@@ -150,7 +150,7 @@ bool ReadPosiFile(AppContext& ctx, Product p, const QString& path, FileReadFailu
             const auto cell = item();
             if (!cell) return false;
             if (c == 12) {
-                row[c] = *cell; // the comment, as it stands
+                row[c] = cell->isText() ? Value::text(GridComment(cell->toText())) : *cell;
                 continue;
             }
             // A number cell holds a number as a whole, or nothing.
@@ -171,6 +171,12 @@ bool ReadPosiFile(AppContext& ctx, Product p, const QString& path, FileReadFailu
     if (!two) pos.PosiFileDevice[1] = W3kSecondModel();
     ctx.pos.PosiFileNewOrOld = marker;
     return true;
+}
+
+QString GridComment(const QString& comment) {
+    QString held = FiledText(comment);
+    held.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return held;
 }
 
 void PosiFileToEdit(AppContext& ctx, Product p) {

@@ -12,7 +12,8 @@ struct FileReadFailure;
 // PosiFileNewOrOld only when the whole file was read; the rows of positions
 // the file does not carry keep what they held, so a file of only its head
 // leaves the table as it was. The two-axis table holds POSI1/POSI2 as
-// 7-character texts. A position number or number cell that is not one
+// 7-character texts, and every table its comments as the grid holds them
+// (GridComment). A position number or number cell that is not one
 // number as a whole ("5" in quotes is 5, "12abc" none; an empty number cell
 // is allowed), a position that does not fit 7 characters (1,000,000 or
 // more, -100,000 or less), a number too large for a double, a line whose
@@ -30,6 +31,11 @@ QString PosiColumnCaption(Product p, int column, int languageNo);
 QString NotPositionFileText(const AppContext& ctx, Product p);
 inline bool ReadPosiFile(AppContext& ctx, const QString& path) { return ReadPosiFile(ctx, Product::TwoAxis, path); }
 inline bool W3kReadPosiFile(AppContext& ctx, const QString& path) { return ReadPosiFile(ctx, Product::OneAxis, path); }
+
+// A comment as the position grid holds it, whether typed, pasted or read
+// from a file: as the file holds it (FiledText), and a tab, which would
+// split its row when the row is copied to the clipboard, a blank.
+QString GridComment(const QString& comment);
 
 // Copies the read table into the editor table; the positions go to PosiValue
 // (pulses) instead of the editor's POSI cells.

@@ -1,6 +1,7 @@
 #include "app/AppContext.h"
 #include "catalogue/Conversion.h"
 #include "files/Decimal.h"
+#include "files/PosiFile.h"
 #include "files/Value.h"
 #include "mainwin/PositionEditor.h"
 #include "mainwin/PositionGrid.h"
@@ -65,8 +66,7 @@ CommitOutcome EditTorikomi(AppContext& ctx, Product p, const QString& editorText
     std::optional<QString> stored;
     switch (col.kind) {
     case CellKind::Comment: {
-        QString t = editorText.trimmed();
-        t.replace(QLatin1Char('"'), QLatin1Char('\''));
+        const QString t = GridComment(editorText.trimmed());
         if (!CommentFitsFile(t)) {
             // Refused: the cell keeps its former text, the editor the entry.
             ctx.message(UnsavableCommentText(ctx, r, t), MsgButtons::Ok, MsgIcon::Exclamation);

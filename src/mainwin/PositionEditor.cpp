@@ -5,6 +5,7 @@
 #include "app/AppContext.h"
 #include "files/DataCodec.h"
 #include "files/Decimal.h"
+#include "files/PosiFile.h"
 #include "link/TextHelpers.h"
 #include "mainwin/PositionGrid.h"
 
@@ -203,8 +204,7 @@ void CopyRowsToClipboard(AppContext& ctx, Product p) {
 }
 
 std::optional<char32_t> UnsavableCommentChar(const QString& comment) {
-    QString filed = comment;
-    filed.replace(QLatin1Char('"'), QLatin1Char('\''));
+    const QString filed = FiledText(comment);
     QByteArray bytes;
     for (qsizetype i = 0; i < filed.size();) {
         const qsizetype n =
@@ -277,9 +277,8 @@ bool PasteRowsFromClipboard(AppContext& ctx, Product p) {
         for (qsizetype j = 0; j < count; ++j) {
             const qsizetype c = c0 + j;
             if (c > last) break;
-            QString s = j < cells.size() ? cells[j] : QString();
-            if (ColumnOf(p, int(c)).kind == comment.kind) s.replace(QLatin1Char('"'), QLatin1Char('\''));
-            g.setText(r, int(c), s);
+            const QString s = j < cells.size() ? cells[j] : QString();
+            g.setText(r, int(c), ColumnOf(p, int(c)).kind == comment.kind ? GridComment(s) : s);
         }
         ++r;
     }

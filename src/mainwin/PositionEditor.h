@@ -63,7 +63,8 @@ void PosiGridDeleteRows(AppContext& ctx, Product p, int first, int last);
 void PosiGridInsertRows(AppContext& ctx, Product p, int first, int last);
 // Clipboard services; the caller makes sure the grid is the active control.
 // A paste whose comment the position file could not hold is refused whole
-// with the message of the in-cell editor: false, nothing pasted.
+// with the message of the in-cell editor: false, nothing pasted. Comments
+// are pasted as the grid holds them (GridComment).
 void CopyRowsToClipboard(AppContext& ctx, Product p);
 bool PasteRowsFromClipboard(AppContext& ctx, Product p);
 
@@ -96,8 +97,9 @@ void PosiCopyProc(AppContext& ctx, Product p, bool gridActive = true);
 void PosiPasteProc(AppContext& ctx, Product p, bool gridActive = true);
 
 // EditTorikomi / W3kEditTorikomi: the editor's text into the current cell.
-// A comment the file could not hold is refused with a message that names
-// the character, and kept for the editor.
+// A comment is taken trimmed, as the grid holds it (GridComment); one the
+// file could not hold is refused with a message that names the character,
+// and kept for the editor.
 CommitOutcome EditTorikomi(AppContext& ctx, Product p, const QString& editorText);
 
 // What every command that works from the position grid (write, verify,

@@ -335,3 +335,31 @@ TEST(PosiFile, AControlCharacterInACommentIsKept) {
         EXPECT_EQ(f.ctx.pos.of(p).PosiFileData[2][12], t("two"));
     }
 }
+
+// A comment is read as the grid holds it: a tab, which would split its row
+// on the clipboard, is a blank, and a double quote of a comment written bare
+// an apostrophe; every other character stays as the file has it.
+TEST(PosiFile, ACommentIsReadAsTheGridHoldsIt) {
+    const struct {
+        const char* name;
+        const char* item;
+        QString comment;
+    } cases[] = {
+        {"tab inside", "\"a\tb\"", u("a b")},
+        {"tabs around", "\"\ta\t\tb\t\"", u(" a  b ")},
+        {"bare, with double quotes and a tab", "say \"hi\"\tnow", u("say 'hi' now")},
+        {"apostrophe and comma kept", "\"it's, ok\"", u("it's, ok")},
+    };
+    for (const Product p : {Product::TwoAxis, Product::OneAxis}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(::testing::Message() << int(p) << " " << c.name);
+            FilesContext f;
+            const QString path = f.tmp(QStringLiteral("c.kzd"));
+            writeText(path, u("\"VO-D6\",\"KZ- 28L-100\",\"KZ- 28L-100\",\"OLD\",\"OLD\"\r\n"
+                              "1,\"5\",\"3\",\"0\",\"1\",\"5\",\"3\",\"0\",\"1\",\"0\",\"0\",\"0\",") +
+                                u(c.item) + u("\r\n"));
+            ASSERT_TRUE(ReadPosiFile(f.ctx, p, path));
+            EXPECT_EQ(f.ctx.pos.of(p).PosiFileData[1][12].toText(), c.comment);
+        }
+    }
+}

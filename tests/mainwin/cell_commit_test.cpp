@@ -211,6 +211,8 @@ TEST(CellCommit, ACommentRefusalNamesTheCharacter) {
     };
     const Case cases[] = {
         {QStringLiteral("A") + QChar(0x1a) + QStringLiteral("B"), QStringLiteral("Ctrl-Z"), QStringLiteral("Ctrl-Z")},
+        // A tab before it is no character the file cannot keep.
+        {QStringLiteral("A\tB") + QChar(0x1a), QStringLiteral("Ctrl-Z"), QStringLiteral("Ctrl-Z")},
         {QStringLiteral("temp \U0001F600"), QStringLiteral("\"\U0001F600\" (U+1F600)"),
          QStringLiteral("「\U0001F600」(U+1F600)")},
         {QStringLiteral("Łódź"), QStringLiteral("\"Ł\" (U+0141)"), QStringLiteral("「Ł」(U+0141)")},

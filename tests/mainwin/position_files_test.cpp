@@ -194,6 +194,72 @@ TEST(PositionFileCommands, AnEndOfFileMarkNeverEntersAComment) {
     }
 }
 
+// A comment never holds a tab in the grid: opened from a file or entered
+// through the in-cell editor (two spreadsheet cells pasted there), the tab
+// is a blank, so rows copied by their position numbers carry the comments
+// the user sees and, pasted elsewhere, give the same rows; saved, they read
+// back the same. Both products.
+TEST(PositionFileCommands, ACommentWithATabSurvivesCopyAndPaste) {
+    for (int ctType : {1, 2}) {
+        SCOPED_TRACE(::testing::Message() << "product " << ctType);
+        FilesWorld w(ctType);
+        AppContext& ctx = w.ctx;
+        const Product p = ctx.opt.product();
+        PositionGrid& g = w.grid();
+        const int last = LastColumn(p);
+        const QString cells = QStringLiteral("\"5\",\"3\",\"0\",\"8000\",\"4\",\"2\",\"1\",\"250\",\"1\",\"0\",\"0\",");
+        const QString path = w.tmp(QStringLiteral("tab.kzd"));
+        writeLines(path, {QStringLiteral("\"VO-D6\""),
+                          QStringLiteral("\"KZ- 28L-100\",\"VT- 20L-100\",\"NEW\",\"OLD\""),
+                          QStringLiteral("1,") + cells + QStringLiteral("\"a\tb\""),
+                          QStringLiteral("2,") + cells + QStringLiteral("say \"hi\"\tnow")});
+        w.files.answer(path);
+        PosiFileOpenCmd(ctx, w.host);
+        ASSERT_TRUE(w.msg.shown.empty()) << w.msg.lastText().toStdString();
+        EXPECT_EQ(g.text(1, last), QStringLiteral("a b"));
+        EXPECT_EQ(g.text(2, last), QStringLiteral("say 'hi' now"));
+
+        g.setCurrent(3, last);
+        EXPECT_FALSE(EditTorikomi(ctx, p, QStringLiteral("\tx\t\"y\"  ")).kept);
+        EXPECT_EQ(g.text(3, last), QStringLiteral("x 'y'"));
+
+        // Rows 1 to 3 copied by their numbers: each line holds its cells and
+        // no more.
+        g.select(1, 1, 3, last);
+        PosiCopyProc(ctx, p);
+        const QStringList lines = w.clipboard.text().split(QLatin1Char('\r'));
+        ASSERT_EQ(lines.size(), 3);
+        for (const QString& line : lines) EXPECT_EQ(line.count(QLatin1Char('\t')), last - 1) << line.toStdString();
+        g.setCurrent(10, 1);
+        PosiPasteProc(ctx, p);
+        // Pasted again from the pasted rows.
+        g.select(10, 1, 12, last);
+        PosiCopyProc(ctx, p);
+        g.setCurrent(20, 1);
+        PosiPasteProc(ctx, p);
+        EXPECT_TRUE(w.msg.shown.empty()) << w.msg.lastText().toStdString();
+        for (int r = 1; r <= 3; ++r)
+            for (int c = 1; c <= last; ++c) {
+                EXPECT_EQ(g.text(r + 9, c), g.text(r, c)) << r << "," << c;
+                EXPECT_EQ(g.text(r + 19, c), g.text(r, c)) << r << "," << c;
+            }
+
+        // The comments saved read back as the grid holds them.
+        auto& pos = ctx.pos.of(p);
+        const int rows[] = {1, 2, 3, 10, 11, 12, 20, 21, 22};
+        pos.PosiNgRow.assign(pos.PosiNgRow.size(), true);
+        for (int r : rows) {
+            pos.PosiData[size_t(r)][11] = Value::text(g.text(r, last));
+            pos.PosiNgRow[size_t(r - 1)] = false;
+        }
+        const QString saved = w.tmp(QStringLiteral("saved.kzd"));
+        ASSERT_TRUE(SaveFileAs(ctx, w.host, p, saved));
+        pos.PosiFileData = PosiFileTable(kPosiRows);
+        ASSERT_TRUE(ReadPosiFile(ctx, p, saved));
+        for (int r : rows) EXPECT_EQ(pos.PosiFileData[size_t(r)][12].toText(), g.text(r, last)) << r;
+    }
+}
+
 // The disk refuses the write: the former file stays byte for byte, the
 // save is reported and nothing counts as saved.
 TEST(PositionFileWriter, ASaveOnAFullDiskKeepsTheFormerFile) {

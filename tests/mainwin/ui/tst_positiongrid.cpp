@@ -88,6 +88,8 @@ private Q_SLOTS:
     void copyAndPasteRows();
     void pendingTextIsNotLostAtClose();
     void aRefusedCommentStaysInTheEditor();
+    void aTabPastedIntoACommentIsABlank_data();
+    void aTabPastedIntoACommentIsABlank();
     void qtClipboardRoundTrip();
 };
 
@@ -529,6 +531,41 @@ void PositionGridWindow::aRefusedCommentStaysInTheEditor() {
     QVERIFY(!e->isVisible());
     QCOMPARE(g.text(7, 12), QStringLiteral("AB"));
     QCOMPARE(win.t.msg.shown.size(), size_t(3));
+}
+
+void PositionGridWindow::aTabPastedIntoACommentIsABlank_data() {
+    QTest::addColumn<int>("ctType");
+    QTest::newRow("DI-D6") << 1;
+    QTest::newRow("DE-D3U") << 2;
+}
+
+// Two spreadsheet cells pasted into the editor of a comment: the tab is a
+// blank in the cell, so the row copied by its number and pasted elsewhere
+// gives the same row.
+void PositionGridWindow::aTabPastedIntoACommentIsABlank() {
+    QFETCH(int, ctType);
+    Window win(ctType);
+    PositionGrid& g = win.grid();
+    const int last = LastColumn(win.p);
+    win.click(3, last);
+    win.type(QStringLiteral("x"));
+    QLineEdit* e = win.editor();
+    e->selectAll();
+    rer::test::Paste(e, QStringLiteral("a\tb"));
+    win.key(Qt::Key_Return);
+    QVERIFY(!e->isVisible());
+    QCOMPARE(g.text(3, last), QStringLiteral("a b"));
+
+    QHeaderView* numbers = win.view()->verticalHeader();
+    const QPoint row3(numbers->width() / 2, numbers->sectionViewportPosition(2) + numbers->sectionSize(2) / 2);
+    sendMouse(numbers->viewport(), QEvent::MouseButtonPress, row3);
+    sendMouse(numbers->viewport(), QEvent::MouseButtonRelease, row3);
+    win.view()->setFocus();
+    win.w.menuItem(QStringLiteral("mnuEditCopy"))->trigger();
+    win.click(8, 1);
+    win.w.menuItem(QStringLiteral("mnuEditPaste"))->trigger();
+    for (int c = 1; c <= last; ++c) QCOMPARE(g.text(8, c), g.text(3, c));
+    QVERIFY(win.t.msg.shown.empty());
 }
 
 void PositionGridWindow::qtClipboardRoundTrip() {
