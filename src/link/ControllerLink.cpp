@@ -8,6 +8,7 @@
 #include "platform/SerialPort.h"
 
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -548,11 +549,11 @@ void ControllerLink::tryStop() {
     }
     if (tryOut_) return;
     // Never inside another exchange (one waits for its answer), nor beside a
-    // job that holds the controller outside any box or wait of its own (a
-    // held jog; a job between two of its exchanges, whose next one sends
-    // the stop first). Look again shortly.
+    // job that holds the controller outside any box of its own (a held jog;
+    // a job between two of its exchanges, whose next one sends the stop
+    // first; a run's dwell between its moves). Look again shortly.
     const LinkState& l = ctx_.link;
-    if (loop_ != nullptr || !expecting_.isEmpty() || (busy() && l.nestedWaits <= baseWaits_)) {
+    if (loop_ != nullptr || !expecting_.isEmpty() || dwells_ > 0 || (busy() && l.nestedWaits <= baseWaits_)) {
         stopRetry_->start(kTryPollMs);
         return;
     }
@@ -860,6 +861,9 @@ void ControllerLink::release() {
 void ControllerLink::WaitWhile(const std::function<bool()>& keepWaiting) {
     if (!keepWaiting()) return;
     NestedWait nested(ctx_.link);
+    // A dwell is a step of its job, between its moves: no try goes out in it.
+    ++dwells_;
+    const auto dwelt = qScopeGuard([this] { --dwells_; });
     QEventLoop loop;
     QTimer poll;
     poll.setInterval(10);

@@ -138,7 +138,8 @@ public:
     // the tries go on. A try goes out only while no exchange waits for its
     // answer and no job holds the controller between its own steps (a held
     // jog, whose release sends its stop; the code of a job between two of
-    // its exchanges); a job's box or dialog is no such step. The port is
+    // its exchanges; a run's dwell between its moves); a job's box or dialog
+    // is no such step. The port is
     // opened for the tries where it can be and closed again once they end.
     // A try whose second ran out without an answer is followed by the next
     // at once; a stop's answer that comes after its try's second (or after
@@ -347,6 +348,8 @@ private:
     bool tries_ = false;
     bool tryOut_ = false;
     bool tryOpened_ = false;
+    // Dwells of the running job under way (WaitWhile).
+    int dwells_ = 0;
     int depth_ = 0;
     int baseWaits_ = 0;
     const void* holder_ = nullptr;

@@ -18,7 +18,8 @@
 // error report and its own answer later, a controller slow for a second (a
 // request given up, its error report during the next clean-up read, that
 // read's answer 700 ms late), the cable pulled and plugged in again, a stop
-// by the user, the clean-up read lost.
+// by the user, the clean-up read lost, a jog's stop answered after its
+// time-out (while the link tries it again of its own).
 //
 // Every read answer carries a number of its own, and the controller keeps
 // what it sent for each request: a job that succeeds must hold exactly what
@@ -124,6 +125,8 @@ enum class Fault {
     None, InTime, Late, Never, Cut, TooLong, Short, Doubled, DoubledInTime, Stray, StrayInTime, NoiseBefore,
     NoiseLine, LineEnd, Garbled, Spelled, BadData, Error, LateError, Pulled, Stop, CleanUpLost, Trailing,
     Straggler, KeptReport, Slow, LoseFirst, NonHex,
+    // Of a jog: the stop after it answered only after its time-out.
+    SlowStop,
     // Not drawn: the job after a slow controller's, whose clean-up read it
     // answers late.
     SlowCleanUp, Count
@@ -135,7 +138,7 @@ const char* const kFaultNames[] = {
     "echo of another request", "bad data", "error report", "late error report", "cable pulled",
     "stopped",       "clean-up read lost", "copy of an earlier answer", "answer after the line was clean",
     "clean-up read's kept report", "slow controller", "first character lost", "non-hex digit",
-    "clean-up read late (slow controller)"};
+    "stop answered late", "clean-up read late (slow controller)"};
 static_assert(std::size(kFaultNames) == size_t(Fault::Count));
 
 // The routine of the program that sends a job's request.
@@ -245,7 +248,8 @@ std::vector<std::pair<int, int>> Fields(const QByteArray& request) {
 bool AnswerComes(Fault f) {
     switch (f) {
     case Fault::None: case Fault::InTime: case Fault::DoubledInTime: case Fault::StrayInTime: case Fault::NoiseBefore:
-    case Fault::NoiseLine: case Fault::LineEnd: case Fault::BadData: case Fault::Trailing: return true;
+    case Fault::NoiseLine: case Fault::LineEnd: case Fault::BadData: case Fault::Trailing: case Fault::SlowStop:
+        return true;
     default: return false;
     }
 }
@@ -360,6 +364,11 @@ Counts Soak(int jobs, unsigned seed) {
             f = Fault::Stop;
         // The jog's stop must reach the controller: its cable stays in.
         if (q.call == Call::Jog && f == Fault::Pulled) f = Fault::Never;
+        // A controller that answers the stop later than its time-out: the
+        // link's tries of it end once that answer comes, and the jobs right
+        // after wait behind no stop they did not ask for. One jog in three.
+        if (q.call == Call::Jog && f == Fault::None && pick(3) == 0) f = Fault::SlowStop;
+        if (q.call != Call::Jog && f == Fault::SlowStop) f = Fault::None;
         // A reply of three characters has no data to change; a write's
         // changed echo is refused, as its garbled echo is.
         if ((f == Fault::Spelled || f == Fault::BadData) && q.length <= 5) f = Fault::None;
@@ -433,6 +442,7 @@ Counts Soak(int jobs, unsigned seed) {
             // next job's clean-up read, which is answered late.
             case Fault::Slow: s.faults.push_back(SimFault(SimFault::Error, late(), "013", own)); break;
             case Fault::SlowCleanUp: s.faults.push_back(SimFault(SimFault::Delay, kSlowMs, "00B", "0R")); break;
+            case Fault::SlowStop: s.faults.push_back(SimFault(SimFault::Delay, 1100 + pick(400), "00B", "0SP")); break;
             case Fault::LoseFirst: s.faults.push_back(sim::LoseFault(own, 0)); break;
             case Fault::NonHex: {
                 const auto [at, width] = fields[size_t(pick(int(fields.size())))];
