@@ -495,7 +495,10 @@ void ControllerLink::Stop() {
 
 void ControllerLink::SendStopNow() {
     const QString line = QStringLiteral("0SP");
+    const bool wasOpen = port_.isOpen();
     if (!openQuietly()) return;
+    // A port opened for it is closed with the tries (should the program go on).
+    if (!wasOpen && tries_) tryOpened_ = true;
     if (sendLine(line, Kind::Reply, 5)) giveUp(line, Kind::Reply, 5, 1000, false, nowMs());
     RefreshPortLamp();
 }
