@@ -351,11 +351,13 @@ bool ControllerLink::takeOwed(const QString& line) {
             // come again from the controller as the honest reply of a request.
             if (atEnd) rememberTaken(line.right(it->length));
             // A stop answered, whenever its answer came: the axis stands.
-            const bool stop = atEnd && IsStopLine(it->name);
+            // (Not one whose answer was not to come any more: that line is
+            // no answer the link can vouch for.)
+            const bool stop = atEnd && awaitedOnly && IsStopLine(it->name);
             // The stop's answer to the last request sent (a try of the owed
             // stop), none other of its name still awaited, and no exchange
             // waiting: every request sent is answered, the line is clean.
-            if (stop && awaitedOnly && it + 1 == owed_.end() && expecting_.isEmpty()) {
+            if (stop && it + 1 == owed_.end() && expecting_.isEmpty()) {
                 owed_.clear();
                 clean_ = true;
             }
