@@ -17,24 +17,10 @@
 // the window's close, and written to the line as the program ends. An
 // inching step goes out only after its own read succeeded.
 #include "mainwin/PositionEditor.h"
-#include "motion/ui/frmJOG.h"
-#include "platform/ui/QtMessageBoxes.h"
-#include "testsupport/PtyWindowWorld.h"
+#include "screen/ScreenHand.h"
 
-#include <QApplication>
-#include <QCursor>
 #include <QLabel>
-#include <QMessageBox>
-#include <QProcess>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
-#include <QWindow>
-#include <QtTest>
-#include <algorithm>
-#include <chrono>
-#include <functional>
-#include <memory>
 
 using namespace rer;
 using namespace rer::test;
@@ -42,170 +28,6 @@ using rer::sim::CtSim;
 using rer::sim::SimFault;
 
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
-
-qint64 SteadyMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// Runs xdotool: the user's hand on the mouse.
-bool Xdotool(const QStringList& args) {
-    QProcess p;
-    p.start(S("xdotool"), args);
-    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-bool Jogging(PtyWindowWorld& x) {
-    const std::array<int, 2> j = x.pty.withSim([](CtSim& s) { return s.state.jogging; });
-    return j[0] != 0 || j[1] != 0;
-}
-
-// The index of the first request with the prefix at or after from; -1 when none.
-int IndexOf(const std::vector<QByteArray>& lines, const char* prefix, int from = 0) {
-    for (int i = std::max(from, 0); i < int(lines.size()); ++i)
-        if (lines[size_t(i)].startsWith(prefix)) return i;
-    return -1;
-}
-
-// The message box that is up and shown on the screen, if any.
-QMessageBox* BoxUp() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    return box && box->isVisible() && box->windowHandle() && box->windowHandle()->isExposed() ? box : nullptr;
-}
-
-QString ProductName(int ctType) { return S(ctType == 1 ? "two-axis" : "one-axis"); }
-QString LanguageName(int language) { return S(language == 1 ? "Japanese" : "English"); }
-
-// The simulator's position of axis 1.
-int SimPosition(PtyWindowWorld& x) {
-    return x.pty.withSim([](CtSim& s) { return s.state.axisPos[0]; });
-}
-
-// The teaching window of the product, started, with the pointer resting on
-// its "Axis1 +" button.
-std::unique_ptr<frmJOG> StartedWindow(PtyWindowWorld& x, int ctType) {
-    auto d = std::make_unique<frmJOG>(x.t.ctx, ctType == 1 ? Product::TwoAxis : Product::OneAxis, x.w.get());
-    d->show();
-    if (!QTest::qWaitForWindowExposed(d.get(), 5000)) return nullptr;
-    d->activateWindow();
-    if (!QTest::qWaitForWindowActive(d.get(), 5000)) return nullptr;
-    QTest::mouseClick(d->cmdJOGST(), Qt::LeftButton);
-    if (!QTest::qWaitFor([&] { return d->cmdJOG(0)->isEnabled(); }, 5000)) return nullptr;
-    QPushButton* b = d->cmdJOG(0);
-    const QPoint at = b->mapToGlobal(b->rect().center());
-    // (No --sync: it waits for a movement, and the pointer may already be
-    // there.)
-    if (!Xdotool({S("mousemove"), QString::number(at.x()), QString::number(at.y())})) return nullptr;
-    if (!QTest::qWaitFor([b] { return QApplication::widgetAt(QCursor::pos()) == b; }, 5000)) return nullptr;
-    return d;
-}
-
-// The user answers every box as it comes up, once what happens in the
-// world meanwhile (the cable plugged in, the controller back) has happened.
-class BoxHand : public QObject {
-public:
-    explicit BoxHand(std::function<void()> meanwhile = {}) : meanwhile_(std::move(meanwhile)) {
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            QMessageBox* box = BoxUp();
-            if (!box || box->property("answered").toBool()) return;
-            box->setProperty("answered", true);
-            ++answered;
-            if (meanwhile_) meanwhile_();
-            answeredAt = SteadyMs();
-            box->button(QMessageBox::Ok)->click();
-        });
-        timer_.start(5);
-    }
-    int answered = 0;
-    qint64 answeredAt = 0;
-
-private:
-    std::function<void()> meanwhile_;
-    QTimer timer_;
-};
-
-// The teaching window of the product started, real boxes up, and "Axis1 +"
-// held down through the window system until the controller's axis jogs.
-struct HeldJog {
-    PtyWindowWorld x;
-    std::unique_ptr<frmJOG> d;
-    QtMessageBoxes boxes;
-    bool ok = false;
-    HeldJog(int ctType, int language) : x(ctType, int16_t(language)) {
-        if (!x.started || !(d = StartedWindow(x, ctType))) return;
-        x.t.msg.putUp(&boxes);
-        x.t.msg.clear();
-        ok = Xdotool({S("mousedown"), S("1")}) &&
-             QTest::qWaitFor([&] { return Jogging(x) && !d->teach().running(); }, 10000);
-    }
-    ~HeldJog() { x.t.msg.putUp(nullptr); }
-    bool release() { return Xdotool({S("mouseup"), S("1")}); }
-    // A box came up and was answered, and no command of the window runs.
-    bool settled(const BoxHand& hand) {
-        return QTest::qWaitFor(
-            [&] { return hand.answered > 0 && !QApplication::activeModalWidget() && !d->teach().running(); }, 20000);
-    }
-    // The cable pulled, the button let go, the box of the failed stop
-    // answered, the teaching window closed while the cable is out.
-    bool closedWithTheCableOut(const BoxHand& hand) {
-        x.pty.pull();
-        if (!release() || !settled(hand)) return false;
-        d->close();
-        return QTest::qWaitFor([&] { return !d->isVisible(); }, 10000);
-    }
-};
-
-// A box left standing while the world changes: as it comes up, the cable is
-// plugged in again; the box is answered (with `answer`) only once a stop
-// has gone out after `from` or 4 s have passed.
-class BoxLeftStanding : public QObject {
-public:
-    BoxLeftStanding(PtyWindowWorld& x, size_t from, QMessageBox::StandardButton answer = QMessageBox::Ok)
-        : x_(x), from_(from), answer_(answer) {
-        connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
-        timer_.start(5);
-    }
-    bool replugged = false;
-    qint64 pluggedAt = 0;
-    QString text;
-    // The stop went out while the box stood: when the controller got it.
-    qint64 stopAt = 0;
-    bool answered = false;
-
-private:
-    void tick() {
-        QMessageBox* box = BoxUp();
-        if (!box || answered) return;
-        if (!replugged) {
-            text = box->text();
-            replugged = x_.pty.replug();
-            pluggedAt = SteadyMs();
-            if (!replugged) qWarning("%s", qPrintable(x_.pty.error()));
-        }
-        const auto [lines, received] =
-            x_.pty.withSim([](CtSim& s) { return std::make_pair(s.received, s.receivedAtMs); });
-        const int sp = IndexOf(lines, "0SP", int(from_));
-        if (sp >= 0) stopAt = received[size_t(sp)];
-        if (sp < 0 && SteadyMs() - pluggedAt < 4000) return;
-        answered = true;
-        box->button(answer_)->click();
-    }
-
-    PtyWindowWorld& x_;
-    size_t from_;
-    QMessageBox::StandardButton answer_;
-    QTimer timer_;
-};
-
-// The windows shown on the screen.
-QWidgetList WindowsShown() {
-    QWidgetList shown;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible()) shown << w;
-    return shown;
-}
 
 enum class Release { BeforeTheBox, WhileTheBoxStands, AfterTheBox };
 const char* const kReleases[] = {"released before the box", "released while the box stands",
@@ -308,15 +130,6 @@ class tst_jogrelease : public QObject {
                                                                              LanguageName(lang))))
                         << ct << r << lang;
                 }
-    }
-
-    // Both products in both languages.
-    void productsAndLanguages() {
-        QTest::addColumn<int>("ctType");
-        QTest::addColumn<int>("language");
-        for (int ct : {1, 2})
-            for (int lang : {2, 1})
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(ProductName(ct), LanguageName(lang)))) << ct << lang;
     }
 
     // Both products in both languages, each with a case (column true) and
@@ -492,7 +305,7 @@ private Q_SLOTS:
     // cable plugged in again, the stop goes out within about a second and a
     // half while the box still stands. Once the box is answered the position
     // is read; the failure is told once.
-    void aStopOwedGoesWhileItsBoxStands_data() { productsAndLanguages(); }
+    void aStopOwedGoesWhileItsBoxStands_data() { ProductsAndLanguages(); }
     void aStopOwedGoesWhileItsBoxStands() {
         QFETCH(int, ctType);
         QFETCH(int, language);
@@ -582,7 +395,7 @@ private Q_SLOTS:
     // window closed while the cable is out (the stop is tried again,
     // silently), the cable plugged in, the main window closed: the stop is
     // written to the line before the program ends. The failure is told once.
-    void theProgramEndsWithAStopOwed_data() { productsAndLanguages(); }
+    void theProgramEndsWithAStopOwed_data() { ProductsAndLanguages(); }
     void theProgramEndsWithAStopOwed() {
         QFETCH(int, ctType);
         QFETCH(int, language);
