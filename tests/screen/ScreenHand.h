@@ -168,11 +168,9 @@ struct HeldJog {
         x.t.msg.clear();
         ok = PressJog(x, *d);
     }
-    ~HeldJog() {
-        // Hidden before it goes, as a window the user closed.
-        if (d) d->hide();
-        x.t.msg.putUp(nullptr);
-    }
+    // The window goes as it stands, shown or not (as at the end of the
+    // program).
+    ~HeldJog() { x.t.msg.putUp(nullptr); }
     bool release() { return LetGo(); }
     bool settled(const BoxHand& hand) { return Settled(*d, hand); }
     // The cable pulled, the button let go, the box of the failed stop

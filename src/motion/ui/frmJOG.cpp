@@ -142,6 +142,11 @@ frmJOG::~frmJOG() {
     TimerBosoKansi_->stop();
     // Gone without a close (the end of the program): the axis stops all the same.
     teach_.StopJogAtEnd();
+    // The list goes with the teaching logic, before the widgets: nothing may
+    // show it any more (a window still shown repaints as it goes).
+    hide();
+    delete listView_;
+    listView_ = nullptr;
 }
 
 void frmJOG::setCaptions() {
