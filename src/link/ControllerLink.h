@@ -139,11 +139,11 @@ public:
     // answer and no job holds the controller between its own steps (a held
     // jog, whose release sends its stop; the code of a job between two of
     // its exchanges; a run's dwell between its moves); a job's box or dialog
-    // is no such step. The port is
-    // opened for the tries where it can be and closed again once they end.
-    // A try whose second ran out without an answer is followed by the next
-    // at once; a stop's answer that comes after its try's second (or after
-    // its exchange gave it up) is a stop answered all the same.
+    // is no such step. The port is opened for the tries where it can be and
+    // closed again once they end. A try whose second ran out without an
+    // answer is followed by the next at once; a stop's answer that comes
+    // after its try's second (or after its exchange gave it up) is a stop
+    // answered all the same.
     int RetryOwedStop();
     // How many stops the controller has answered since the link began: a
     // caller that sees it grow knows that an axis stopped, whatever became
